@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+#include "field/field.h"
+
+class RandomGenerator;
+
+// One row of ten brick cells. Cell indexes outside 0 to 9 throw std::out_of_range.
+class Line {
+public:
+    static constexpr int FieldCount = 10;
+
+    void GenerateContent(const QStringList& AvaliableChars, RandomGenerator& random);
+    QString FieldChar(int Pointer) const;
+    QString FieldFullChar(int Pointer) const;
+    void EmptyFieldIfMatch(const QString& Char);
+    void SetCharToField(int FieldPointer, const QString& Char);
+    bool AnyFieldContainChar(const QString& Char) const;
+    bool IsEmpty() const;
+    void EmptyContent();
+
+    const Field& FieldAt(int index) const;
+
+private:
+    Field& At(int index);
+    std::array<Field, FieldCount> fields_;
+};
+
+// The character word of a typed character: "ENT" for Enter (13), "MEZ" for the space bar,
+// "HVE" for the asterisk, the character itself otherwise.
+QString CharacterWord(QChar typed);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// A pupil's file of the typing course, as the registration sees it.
+// Its default value is the file's path; an empty path means there is no file.
+class StudentFile {
+public:
+    virtual ~StudentFile() = default;
+    virtual QString DefaultValue() const = 0;
+};

@@ -1,0 +1,56 @@
+// artgen: draws the brick, start-light and arrow bitmaps and synthesises the
+// sound effects of brickwall, then writes brickwall.qrc listing all of them.
+//
+// Usage: QT_QPA_PLATFORM=offscreen artgen <resources folder>
+
+#include "artgen.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+static bool writeQrc(const QDir &out, const QStringList &files)
+{
+    QSaveFile f(out.filePath(QStringLiteral("brickwall.qrc")));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    QTextStream ts(&f);
+    ts << "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
+    for (const QString &file : files)
+        ts << "    <file>" << file << "</file>\n";
+    ts << "</qresource>\n</RCC>\n";
+    ts.flush();
+    return f.commit();
+}
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: artgen <resources folder>\n");
+        return 2;
+    }
+
+    QDir out(args.at(1));
+    if (!out.mkpath(QStringLiteral("bitmaps")) || !out.mkpath(QStringLiteral("sounds"))) {
+        std::fprintf(stderr, "artgen: cannot create folders in %s\n", qPrintable(args.at(1)));
+        return 1;
+    }
+
+    QStringList written;
+    if (!writeBitmaps(out, written) || !writeSounds(out, written)) {
+        std::fprintf(stderr, "artgen: failed\n");
+        return 1;
+    }
+    if (!writeQrc(out, written)) {
+        std::fprintf(stderr, "artgen: cannot write brickwall.qrc\n");
+        return 1;
+    }
+    std::printf("artgen: wrote %lld files and brickwall.qrc into %s\n",
+                static_cast<long long>(written.size()), qPrintable(out.absolutePath()));
+    return 0;
+}
