@@ -92,11 +92,13 @@ Samples error()
 {
     constexpr double len = 0.200;
     Samples s = silence(len);
-    // Two slightly detuned soft square waves beat against each other.
-    const std::vector<double> square = {1.0, 0.0, 1.0 / 3, 0.0, 1.0 / 5, 0.0, 1.0 / 7};
+    // A low, slightly sagging sawtooth with a quieter detuned twin for body.
+    std::vector<double> saw;
+    for (int k = 1; k <= 12; ++k)
+        saw.push_back(1.0 / k);
     auto env = [](double t) { return fades(t, len, 0.006, 0.050); };
-    addTone(s, 0, len, 104, 96, 0.20, square, env);
-    addTone(s, 0, len, 110, 101, 0.20, square, env);
+    addTone(s, 0, len, 118, 104, 0.19, saw, env);
+    addTone(s, 0, len, 119.5, 105.5, 0.08, saw, env);
     return s;
 }
 
@@ -112,7 +114,7 @@ Samples line()
         const double open = 0.04 + 0.25 * std::min(1.0, t / 0.09);
         lp += open * (noise.next() - lp);
         const double swell = t < 0.09 ? std::pow(t / 0.09, 2.0) : std::exp(-(t - 0.09) / 0.030);
-        s[i] += 0.45 * swell * lp;
+        s[i] += 0.60 * swell * lp;
     }
     // Thud: a low sine dropping in pitch as the line lands.
     constexpr double at = 0.085;
@@ -122,7 +124,7 @@ Samples line()
         const double f = 48 + 130 * std::exp(-t / 0.030);
         phase += kTwoPi * f / kRate;
         const double env = fades(t, len - at, 0.002, 0.030) * std::exp(-t / 0.060);
-        s[i] += 0.75 * env * std::sin(phase);
+        s[i] += 0.50 * env * std::sin(phase);
     }
     return s;
 }
