@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QWidget>
+
+// The main window's client area: paints the backdrop and takes every typed character,
+// from key presses and from input-method commits (dead keys arrive that way).
+class PlayField : public QWidget {
+    Q_OBJECT
+public:
+    explicit PlayField(QWidget* parent = nullptr);
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+signals:
+    void TextTyped(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    // Tab is a typed key like any other, never a focus move.
+    bool focusNextPrevChild(bool next) override;
+};
