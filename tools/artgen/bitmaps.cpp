@@ -28,16 +28,6 @@ QString fileName(int id, int scale)
                       : QStringLiteral("bitmaps/%1@%2x.png").arg(id).arg(scale);
 }
 
-bool save(const QImage &img, const QDir &out, const QString &rel, QStringList &written)
-{
-    if (!img.save(out.filePath(rel), "PNG")) {
-        std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(rel));
-        return false;
-    }
-    written << rel;
-    return true;
-}
-
 // ----------------------------------------------------------------- bricks
 
 constexpr int kBrickW = 19;
@@ -277,7 +267,7 @@ bool writeBricks(const QDir &out, QStringList &written)
             if (used != kindSize(byId[id]->kind))
                 std::printf("  brick %d @%dx: font %d px instead of %d\n", id, scale, used,
                             kindSize(byId[id]->kind));
-            if (!save(img, out, fileName(id, scale), written))
+            if (!saveImage(img, out, fileName(id, scale), written))
                 return false;
         }
     }
@@ -360,7 +350,7 @@ bool writeLights(const QDir &out, QStringList &written)
 {
     for (int lit = 0; lit <= 3; ++lit)
         for (int scale : {1, 2})
-            if (!save(lightsImage(lit, scale), out, fileName(30 + lit, scale), written))
+            if (!saveImage(lightsImage(lit, scale), out, fileName(30 + lit, scale), written))
                 return false;
     return true;
 }
@@ -434,7 +424,7 @@ bool writeArrows(const QDir &out, QStringList &written)
 {
     for (int id : {40, 41, 42})
         for (int scale : {1, 2})
-            if (!save(arrowImage(id, scale), out, fileName(id, scale), written))
+            if (!saveImage(arrowImage(id, scale), out, fileName(id, scale), written))
                 return false;
     return true;
 }

@@ -1,5 +1,7 @@
-// artgen: draws the brick, start-light and arrow bitmaps and synthesises the
-// sound effects of brickwall, then writes brickwall.qrc listing all of them.
+// artgen: draws the pictures of brickwall (bricks, start lights, arrows, the
+// clock and score displays, the window art and the pictures with text in each
+// interface language) and synthesises its sound effects, then writes
+// brickwall.qrc listing all of them.
 //
 // Usage: QT_QPA_PLATFORM=offscreen artgen <resources folder>
 
@@ -36,13 +38,16 @@ int main(int argc, char *argv[])
     }
 
     QDir out(args.at(1));
-    if (!out.mkpath(QStringLiteral("bitmaps")) || !out.mkpath(QStringLiteral("sounds"))) {
-        std::fprintf(stderr, "artgen: cannot create folders in %s\n", qPrintable(args.at(1)));
-        return 1;
+    for (const char *folder : {"bitmaps", "sounds", "custom", "cursors"}) {
+        if (!out.mkpath(QString::fromLatin1(folder))) {
+            std::fprintf(stderr, "artgen: cannot create folders in %s\n", qPrintable(args.at(1)));
+            return 1;
+        }
     }
 
     QStringList written;
-    if (!writeBitmaps(out, written) || !writeSounds(out, written)) {
+    if (!writeBitmaps(out, written) || !writeSounds(out, written) || !writeDisplays(out, written)
+        || !writeLanguagePictures(out, written) || !writeWindowPictures(out, written)) {
         std::fprintf(stderr, "artgen: failed\n");
         return 1;
     }
