@@ -1,0 +1,71 @@
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "storage/files.h"
+#include "storage/player.h"
+
+namespace {
+
+std::shared_ptr<Player> Result(const QString& name, int16_t score, const QString& language)
+{
+    auto p = std::make_shared<Player>();
+    p->SetName(name);
+    p->SetSurname(QStringLiteral("Šťastná-Żółkiewska"));
+    p->SetSchool(QStringLiteral("ZŠ a MŠ Příbram, Jiráskovy sady 273"));
+    p->SetBornYear(2014);
+    p->SetScore(score);
+    p->SetDifficulty(25);
+    p->SetGameDate(Files::OleDate(QDateTime::currentDateTime()));
+    p->SetLanguage(language);
+    p->SetMajorVer(1);
+    p->SetMinorVer(6);
+    return p;
+}
+
+// A full results file: twenty records of each of the five languages.
+void PutFullFile(const QString& dataDir)
+{
+    Files::ResultList current;
+    Files::ResultList others;
+    for (const QString& language : Files::LanguageCodes()) {
+        for (int i = 0; i < Files::MaxPerLanguage; ++i) {
+            auto p = Result(QStringLiteral("Hráč %1%2").arg(language).arg(i), static_cast<int16_t>(2000 - 10 * i), language);
+            (language == QLatin1String("CZ") ? current : others).push_back(std::move(p));
+        }
+    }
+    Files::SaveResults(dataDir, current, others);
+}
+
+// The end of a game: read the full file, merge a result that gets in, write it all anew
+// (aside, synced and renamed) under the results lock. The file stays at 100 records.
+void BM_AddResultFullFile(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("Data"));
+    PutFullFile(dataDir);
+    int i = 0;
+    for (auto _ : state) {
+        const auto p = Result(QStringLiteral("Nový %1").arg(i), static_cast<int16_t>(2100 + i % 20000), QStringLiteral("CZ"));
+        ++i;
+        if (Files::AddResult(dataDir, p) != Files::Status::Ok)
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_AddResultFullFile)->Unit(benchmark::kMillisecond);
+
+// The top-20 window's load of the same file.
+void BM_LoadCurrentLanguageFullFile(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("Data"));
+    PutFullFile(dataDir);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Files::LoadCurrentLanguageResults(dataDir, QStringLiteral("CZ")));
+}
+BENCHMARK(BM_LoadCurrentLanguageFullFile)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,23 @@
+#include "storage/atomicfile.h"
+
+#include <QSaveFile>
+
+bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* errorString,
+                     QFileDevice::Permissions permissions)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (written && permissions)
+        written = file.setPermissions(permissions);
+    // A write cut short (a full disk, a size limit) is not always reported by commit(), which
+    // would then put the cut file in place of the whole old one: count the bytes.
+    if (written && (file.write(bytes) != bytes.size() || !file.flush())) {
+        file.cancelWriting();
+        written = false;
+    }
+    if (written)
+        written = file.commit();
+    if (!written && errorString)
+        *errorString = file.errorString();
+    return written;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Replaces the file at `path` with `bytes`: written aside, then renamed over the old file, so a
+// crash or a full disk leaves the old file whole. Given permissions are set on the new file.
+// False (and a description) when anything failed; the old file is then as it was.
+bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* errorString = nullptr,
+                     QFileDevice::Permissions permissions = {});

@@ -1,0 +1,143 @@
+#include "storage/studentfiles.h"
+
+#include "storage/atomicfile.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "storage/files.h"
+
+namespace {
+
+constexpr const char* kRoot = "student";
+
+std::unique_ptr<pugi::xml_document> LoadDocument(const QString& path, QString* errorString)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (errorString)
+            *errorString = file.errorString();
+        return nullptr;
+    }
+    const QByteArray bytes = file.readAll();
+    auto document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed = document->load_buffer(bytes.constData(),
+        static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype);
+    if (!parsed) {
+        if (errorString)
+            *errorString = QString::fromUtf8(parsed.description());
+        return nullptr;
+    }
+    if (!document->child(kRoot)) {
+        if (errorString)
+            *errorString = QStringLiteral("no <student> element");
+        return nullptr;
+    }
+    return document;
+}
+
+QString ChildText(const pugi::xml_document& document, const char* element)
+{
+    return QString::fromUtf8(document.child(kRoot).child(element).text().get()).trimmed();
+}
+
+} // namespace
+
+XmlStudentFile::XmlStudentFile(QString path, std::unique_ptr<pugi::xml_document> document)
+    : path_(std::move(path))
+    , document_(std::move(document))
+{
+}
+
+XmlStudentFile::~XmlStudentFile() = default;
+
+std::shared_ptr<XmlStudentFile> XmlStudentFile::Open(const QString& path, QString* errorString)
+{
+    if (path.isEmpty())
+        return nullptr;
+    auto document = LoadDocument(path, errorString);
+    if (!document)
+        return nullptr;
+    return std::shared_ptr<XmlStudentFile>(new XmlStudentFile(path, std::move(document)));
+}
+
+QString XmlStudentFile::DefaultValue() const
+{
+    return path_;
+}
+
+QString XmlStudentFile::Text(const char* element) const
+{
+    return ChildText(*document_, element);
+}
+
+QString XmlStudentFile::Name() const
+{
+    return Text("name");
+}
+
+QString XmlStudentFile::Surname() const
+{
+    return Text("surname");
+}
+
+QString XmlStudentFile::School() const
+{
+    return Text("school");
+}
+
+QString XmlStudentFile::BirthYear() const
+{
+    return Text("birthyear");
+}
+
+int XmlStudentFile::Points() const
+{
+    bool ok = false;
+    const int points = Text("points").toInt(&ok);
+    return ok ? points : 0;
+}
+
+void XmlStudentFile::SetPoints(int16_t points)
+{
+    pugi::xml_node root = document_->child(kRoot);
+    pugi::xml_node node = root.child("points");
+    if (!node)
+        node = root.append_child("points");
+    node.text().set(static_cast<int>(points));
+}
+
+bool XmlStudentFile::Close(QString* errorString)
+{
+    std::ostringstream out;
+    document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return WriteAtomically(path_, QByteArray::fromStdString(out.str()), errorString);
+}
+
+std::vector<StudentEntry> ListStudents(const QString& folder)
+{
+    std::vector<StudentEntry> students;
+    const QDir dir(folder);
+    if (folder.isEmpty() || !dir.exists())
+        return students;
+    const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
+    for (const QString& fileName : files) {
+        const QString path = dir.filePath(fileName);
+        const auto document = LoadDocument(path, nullptr);
+        if (!document)
+            continue;
+        students.push_back({ChildText(*document, "name"), ChildText(*document, "surname"), path});
+    }
+    QCollator collator;
+    std::stable_sort(students.begin(), students.end(), [&](const StudentEntry& a, const StudentEntry& b) {
+        if (const int bySurname = collator.compare(a.surname, b.surname))
+            return bySurname < 0;
+        return collator.compare(a.name, b.name) < 0;
+    });
+    return students;
+}

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "storage/settings.h"
+
+using namespace Settings;
+
+namespace {
+
+QString Lit(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray Fixture(const char* name)
+{
+    QFile file(QStringLiteral(SETTINGS_FIXTURES "/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing fixture " << name;
+    return file.readAll();
+}
+
+// A temporary data folder.
+class SettingsFile : public ::testing::Test {
+protected:
+    QString Dir() const { return dir_.path(); }
+    QString Path() const { return SettingsFilePath(Dir()); }
+
+    void Put(const QByteArray& bytes, QFileDevice::Permissions mode = QFileDevice::ReadOwner
+                                          | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther)
+    {
+        QFile file(Path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.close();
+        ASSERT_TRUE(file.setPermissions(mode));
+    }
+    QByteArray Stored() const
+    {
+        QFile file(Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    mode_t Mode() const
+    {
+        struct stat st {};
+        if (::stat(QFile::encodeName(Path()).constData(), &st) != 0)
+            return 0;
+        return st.st_mode & 07777;
+    }
+    QString Read(const char* path) const { return ReadSetting(Dir(), QString::fromLatin1(path)); }
+
+    QTemporaryDir dir_;
+};
+
+QByteArray WithLanguageAndMatch(const QByteArray& language, const QByteArray& match)
+{
+    return "<?xml version=\"1.0\"?>\n<settings><language><default>" + language
+        + "</default></language><match><default>" + match + "</default><id>m-17</id></match></settings>\n";
+}
+
+QByteArray Replaced(QByteArray bytes, const std::vector<std::pair<QByteArray, QByteArray>>& changes)
+{
+    for (const auto& [from, to] : changes) {
+        EXPECT_EQ(bytes.count(from), 1) << from.constData();
+        bytes.replace(from, to);
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SettingsFile, MissingFileReadsAsDefaultsAndCannotBeWritten)
+{
+    EXPECT_EQ(ReadDefaultLanguage(Dir()), 0);
+    EXPECT_FALSE(ReadMatchDefault(Dir()));
+    for (const char* path : {"settings/match/id", "settings/connection/proxy", "settings/connection/timeout",
+             "settings/connection/login", "settings/connection/passwd"})
+        EXPECT_TRUE(Read(path).isEmpty()) << path;
+    EXPECT_TRUE(ReadCourseStudentsFolder(Dir()).isEmpty());
+
+    QString error;
+    EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(Path()));
+}
+
+TEST_F(SettingsFile, StartingLanguageIsOneDigitFromZeroToFour)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"0", 0}, {"3", 3}, {"4", 4}, {"5", 0}, {" 1", 0}, {"1 ", 0}, {"01", 0}, {"-1", 0}, {"", 0}, {"x", 0},
+    };
+    for (const auto& [text, language] : cases) {
+        Put(WithLanguageAndMatch(text, "false"));
+        EXPECT_EQ(ReadDefaultLanguage(Dir()), language) << '"' << text << '"';
+    }
+}
+
+TEST_F(SettingsFile, MatchFlagIsTrueInAnyLetterCase)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"TRUE", true}, {"True", true}, {"tRuE", true},
+        {"yes", false}, {"1", false}, {" true", false}, {"false", false}, {"", false},
+    };
+    for (const auto& [text, flag] : cases) {
+        Put(WithLanguageAndMatch("0", text));
+        EXPECT_EQ(ReadMatchDefault(Dir()), flag) << '"' << text << '"';
+    }
+    EXPECT_EQ(Read("settings/match/id"), "m-17");
+}
+
+TEST_F(SettingsFile, ReadSettingTakesTheWholeTextOfTheFirstSelectedElement)
+{
+    Put("<settings><id>ab<![CDATA[c<d]]><x>e</x>&amp;</id><id>second</id><w left='10'/><sp>  </sp></settings>");
+    EXPECT_EQ(Read("settings/id"), "abc<de&");
+    EXPECT_EQ(Read("settings/w/@left"), "10");
+    EXPECT_EQ(Read("settings/sp"), "  ");
+    for (const char* nothing : {"settings/none", "settings/[", "", "settings/id/text()[5]"})
+        EXPECT_TRUE(Read(nothing).isEmpty()) << nothing;
+
+    Put("<settings><language><default>2</default></language"); // not well formed
+    EXPECT_TRUE(Read("settings/language/default").isEmpty());
+    EXPECT_EQ(ReadDefaultLanguage(Dir()), 0);
+}
+
+TEST_F(SettingsFile, WritingChangesOnlyTheConnectionTextsByteForByte)
+{
+    const QByteArray installed = Fixture("installed.ini");
+    Put(installed);
+    EXPECT_EQ(ReadDefaultLanguage(Dir()), 1);
+    EXPECT_TRUE(ReadMatchDefault(Dir()));
+    EXPECT_EQ(Read("settings/match/id"), Lit("Jaro & léto"));
+
+    QString error;
+    ASSERT_TRUE(WriteConnectionSettings(Dir(), "192.168.0.1:8080", "anna", "p&s<s>", 2, &error)) << error.toStdString();
+    EXPECT_EQ(Stored(), Replaced(installed, {
+                                                {"<proxy></proxy>", "<proxy>192.168.0.1:8080</proxy>"},
+                                                {"<timeout>5</timeout>", "<timeout>10</timeout>"},
+                                                {"<login/>", "<login>anna</login>"},
+                                                {"<passwd >old</passwd >", "<passwd >p&amp;s&lt;s&gt;</passwd >"},
+                                            }));
+    EXPECT_EQ(Read("settings/connection/proxy"), "192.168.0.1:8080");
+    EXPECT_EQ(Read("settings/connection/login"), "anna");
+    EXPECT_EQ(Read("settings/connection/passwd"), "p&s<s>");
+    EXPECT_EQ(Read("settings/connection/timeout"), "10");
+
+    // Back to a direct connection: the texts are emptied, nothing else moves.
+    ASSERT_TRUE(WriteConnectionSettings(Dir(), "", "", "", 0, &error)) << error.toStdString();
+    EXPECT_EQ(Stored(), Replaced(installed, {
+                                                {"<timeout>5</timeout>", "<timeout>1</timeout>"},
+                                                {"<login/>", "<login></login>"},
+                                                {"<passwd >old</passwd >", "<passwd ></passwd >"},
+                                            }));
+}
+
+TEST_F(SettingsFile, TimeoutPositionsMapToMinutesAndOthersKeepTheStoredValue)
+{
+    const std::pair<int16_t, const char*> cases[] = {
+        {0, "1"}, {1, "5"}, {2, "10"}, {3, "15"}, {7, "15"}, {4, "15"}, {-1, "15"},
+    };
+    for (const auto& [position, stored] : cases) {
+        Put(Fixture("no_login.ini"));
+        ASSERT_TRUE(WriteConnectionSettings(Dir(), "", "", "", position));
+        EXPECT_EQ(Read("settings/connection/timeout"), stored) << "position " << position;
+    }
+}
+
+TEST_F(SettingsFile, MissingElementsAreNotCreated)
+{
+    const QByteArray original = Fixture("no_login.ini");
+    Put(original);
+    ASSERT_TRUE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "bob", "secret", 0));
+    EXPECT_EQ(Stored(), Replaced(original, {
+                                               {"10.0.0.1:3128", "1.2.3.4:80"},
+                                               {"<timeout>15</timeout>", "<timeout>1</timeout>"},
+                                               {"<passwd></passwd>", "<passwd>secret</passwd>"},
+                                           }));
+    EXPECT_FALSE(Stored().contains("login"));
+    EXPECT_TRUE(Read("settings/connection/login").isEmpty());
+}
+
+TEST_F(SettingsFile, StoredTextReplacesTheWholeContentOfItsElement)
+{
+    Put("<settings><connection>"
+        "<proxy>a<!-- </proxy> --><b/><![CDATA[</proxy>]]><c d='/>'>x<e/></c>tail</proxy>"
+        "<login><x></x></login><passwd>old</passwd>"
+        "</connection><proxy>untouched</proxy></settings>");
+    ASSERT_TRUE(WriteConnectionSettings(Dir(), "5.6.7.8:9", "me", "new", 7));
+    EXPECT_EQ(Stored(), "<settings><connection>"
+                        "<proxy>5.6.7.8:9</proxy>"
+                        "<login>me</login><passwd>new</passwd>"
+                        "</connection><proxy>untouched</proxy></settings>");
+}
+
+TEST_F(SettingsFile, FailedWriteLeavesTheFileAsItWas)
+{
+    const QByteArray cases[] = {
+        "<?xml version=\"1.0\"?>\n<settings><language><default>2</default></language></settings>\n",
+        "<settings><connection><proxy></proxy></connection>", // not well formed
+        "<other><connection><proxy></proxy></connection></other>",
+    };
+    for (const QByteArray& bytes : cases) {
+        Put(bytes);
+        const mode_t before = Mode();
+        QString error;
+        EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "bob", "Sup3rSecret", 1, &error)) << bytes.constData();
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(error.contains("Sup3rSecret")); // a stored value never appears in a message
+        EXPECT_EQ(Stored(), bytes);
+        EXPECT_EQ(Mode(), before);
+    }
+}
+
+TEST_F(SettingsFile, PasswordRoundTripsAndTheFileBecomesOwnerOnly)
+{
+    Put(Fixture("installed.ini"));
+    ASSERT_EQ(Mode(), mode_t(0644));
+    const QString passwords[] = {
+        Lit("  p\"a's&<w>]]>ö€ 日本\t"),
+        "&amp;",
+        "",
+        Lit("\r\nline"),
+    };
+    for (const QString& password : passwords) {
+        QString error;
+        ASSERT_TRUE(WriteConnectionSettings(Dir(), "10.1.1.1:3128", Lit("Šárka"), password, 1, &error))
+            << error.toStdString();
+        EXPECT_EQ(Read("settings/connection/passwd"), password);
+        EXPECT_EQ(Read("settings/connection/login"), Lit("Šárka"));
+        EXPECT_EQ(Mode(), mode_t(0600));
+    }
+    QString error;
+    EXPECT_FALSE(WriteConnectionSettings(Dir(), "", "", QString(QChar(7)), 1, &error)); // XML cannot carry it
+}
+
+TEST_F(SettingsFile, OtherEncodingsAreKeptAsFound)
+{
+    // The installed file re-encoded, its declaration saying so.
+    struct Case {
+        const char* encoding;
+        QByteArray bom;
+    };
+    const Case cases[] = {
+        {"UTF-8", "\xEF\xBB\xBF"},
+        {"UTF-16LE", "\xFF\xFE"},
+        {"UTF-16BE", "\xFE\xFF"},
+        {"UTF-16BE", ""},
+        {"ISO-8859-2", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        const QString text = QString::fromUtf8(Fixture("installed.ini"))
+                                 .replace("encoding='UTF-8'", QStringLiteral("encoding='%1'").arg(c.encoding));
+        auto encode = [&c](const QString& s) { return c.bom + QStringEncoder(c.encoding).encode(s); };
+        Put(encode(text));
+        EXPECT_EQ(Read("settings/match/id"), Lit("Jaro & léto"));
+
+        ASSERT_TRUE(WriteConnectionSettings(Dir(), "1.2.3.4:80", Lit("Łucja"), Lit("ž€"), 3));
+        QString expected = text;
+        expected.replace("<proxy></proxy>", "<proxy>1.2.3.4:80</proxy>")
+            .replace("<timeout>5</timeout>", "<timeout>15</timeout>")
+            .replace("<login/>", Lit("<login>Łucja</login>"))
+            .replace("<passwd >old</passwd >", c.encoding == QByteArray("ISO-8859-2") ? Lit("<passwd >ž&#8364;</passwd >")
+                                                                                      : Lit("<passwd >ž€</passwd >"));
+        EXPECT_EQ(Stored(), encode(expected));
+        EXPECT_EQ(Read("settings/connection/passwd"), Lit("ž€"));
+        EXPECT_EQ(Read("settings/connection/login"), Lit("Łucja"));
+    }
+}
+
+TEST_F(SettingsFile, SingleByteCodePageOfAWindowsInstall)
+{
+    const QByteArray original = Fixture("windows1250.ini");
+    Put(original);
+    EXPECT_EQ(Read("settings/match/id"), Lit("Žáci školy Łódź"));
+    EXPECT_EQ(Read("settings/connection/login"), Lit("Šárka"));
+
+    ASSERT_TRUE(WriteConnectionSettings(Dir(), "", Lit("Řehoř"), Lit("heslo ťě 日"), 0));
+    QStringEncoder cp1250("windows-1250");
+    const QByteArray expected = Replaced(original, {
+                                                       {cp1250.encode(Lit("<login>Šárka</login>")),
+                                                           cp1250.encode(Lit("<login>Řehoř</login>"))},
+                                                       {"<passwd></passwd>",
+                                                           cp1250.encode(Lit("<passwd>heslo ťě &#26085;</passwd>"))},
+                                                   });
+    EXPECT_EQ(Stored(), expected);
+    EXPECT_EQ(Read("settings/connection/passwd"), Lit("heslo ťě 日"));
+}
+
+TEST_F(SettingsFile, DefaultFileFollowsTheLocaleAndIsWrittenOnce)
+{
+    const std::pair<const char*, int> locales[] = {
+        {"cs_CZ", 0}, {"de_AT", 1}, {"de", 1}, {"pl_PL.UTF-8", 2}, {"sk_SK", 3},
+        {"en_GB", 4}, {"fr_FR", 4}, {"C", 4}, {"", 4}, {"csb_PL", 4},
+    };
+    for (const auto& [locale, language] : locales) {
+        QTemporaryDir parent;
+        const QString data = parent.filePath("a/Data"); // the folder is made too
+        ASSERT_TRUE(EnsureSettingsFile(data, locale));
+        EXPECT_EQ(ReadDefaultLanguage(data), language) << locale;
+    }
+
+    const QString data = Dir() + "/Data";
+    ASSERT_TRUE(EnsureSettingsFile(data, "sk_SK"));
+    const QString path = SettingsFilePath(data);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
+    EXPECT_FALSE(ReadMatchDefault(data));
+    EXPECT_TRUE(ReadSetting(data, "settings/match/id").isEmpty());
+    EXPECT_TRUE(ReadSetting(data, "settings/connection/proxy").isEmpty());
+    EXPECT_EQ(ReadSetting(data, "settings/connection/timeout"), "1");
+    EXPECT_TRUE(ReadCourseStudentsFolder(data).isEmpty());
+
+    // Written once: a later start with another locale keeps the file and what was stored in it.
+    ASSERT_TRUE(WriteConnectionSettings(data, "10.0.0.2:8080", "eva", "pw", 1));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray stored = file.readAll();
+    file.close();
+    ASSERT_TRUE(EnsureSettingsFile(data, "de_DE"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), stored);
+    EXPECT_EQ(ReadDefaultLanguage(data), 3);
+    EXPECT_EQ(ReadSetting(data, "settings/connection/passwd"), "pw");
+}
+
+TEST_F(SettingsFile, AnExistingFileIsNeverReplacedByTheDefault)
+{
+    Put("not xml at all");
+    EXPECT_TRUE(EnsureSettingsFile(Dir(), "cs_CZ"));
+    EXPECT_EQ(Stored(), "not xml at all");
+}
+
+TEST_F(SettingsFile, CourseStudentsFolder)
+{
+    Put(Fixture("installed.ini"));
+    EXPECT_EQ(ReadCourseStudentsFolder(Dir()), QDir::cleanPath(Dir() + "/../Students"));
+
+    Put("<settings><course><students>\n  /srv/course/students  \n</students></course></settings>");
+    EXPECT_EQ(ReadCourseStudentsFolder(Dir()), "/srv/course/students");
+
+    Put("<settings><course><students>   </students></course></settings>");
+    EXPECT_TRUE(ReadCourseStudentsFolder(Dir()).isEmpty());
+}
