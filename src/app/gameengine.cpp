@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/keysets.h"
+#include "lang/translations.h"
 
 namespace {
 
@@ -74,10 +75,7 @@ void GameEngine::SetLan(int16_t lan)
 
 QString GameEngine::LanString() const
 {
-    static const char* const codes[] = {"CZ", "DE", "PL", "SK", "EN"};
-    if (lan_ < 0 || lan_ >= LanguageCount)
-        return {};
-    return QString::fromLatin1(codes[lan_]);
+    return Translations::LanguageCode(lan_);
 }
 
 void GameEngine::pbStart_Click()

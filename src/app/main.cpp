@@ -1,9 +1,13 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QLocale>
+#include <memory>
 
 #include "app/datadirectory.h"
 #include "app/mainform.h"
+#include "app/splashform.h"
+#include "storage/settings.h"
 
 int main(int argc, char* argv[])
 {
@@ -26,9 +30,18 @@ int main(int argc, char* argv[])
     parser.process(app);
 
     const QString dataDir = ResolveDataDirectory(parser.value(dataDirOption));
+    Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
     bool seedGiven = false;
-    const uint64_t seed = parser.value(seedOption).toULongLong(&seedGiven);
-    MainForm window(dataDir, seedGiven ? seed : static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
-    window.show();
+    const uint64_t givenSeed = parser.value(seedOption).toULongLong(&seedGiven);
+    const uint64_t seed = seedGiven ? givenSeed : static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
+
+    std::unique_ptr<MainForm> window;
+    auto* splash = new SplashForm(Settings::ReadDefaultLanguage(dataDir), [&] {
+        window = std::make_unique<MainForm>(dataDir, seed);
+        window->show();
+        // With no game set up the start button greets the player with the new-game window.
+        window->pbStart_Click();
+    });
+    splash->show();
     return app.exec();
 }

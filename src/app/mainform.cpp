@@ -1,71 +1,66 @@
 #include "app/mainform.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QDateTime>
 #include <QLabel>
-#include <QPushButton>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 
 #include "app/playfield.h"
 #include "app/soundplayer.h"
 #include "field/bitmaps.h"
 #include "field/linewidget.h"
+#include "field/picturebutton.h"
+#include "field/score.h"
+#include "field/watches.h"
+#include "lang/aboutform.h"
+#include "lang/languageform.h"
+#include "lang/translations.h"
+#include "storage/files.h"
+#include "storage/newgameform.h"
+#include "storage/settings.h"
 
 namespace {
 
 constexpr int kClientWidth = 11880;
 constexpr int kClientHeight = 7845;
+constexpr int kLightsDark = 30;
+constexpr int kGramophoneOn = 54;
+constexpr int kGramophoneOff = 55;
 
-// Days since 30 December 1899, the time of day as the fraction.
-double OleDateNow()
+// The pictures of language L are numbered from 10000 + 40 L.
+int LanguagePicture(int lan, int offset)
 {
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
-    return epoch.daysTo(now) + now.time().msecsSinceStartOfDay() / 86400000.0;
-}
-
-QString ClockText(int32_t ms)
-{
-    const int tenths = ms / 100;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(tenths / 36000)
-        .arg(tenths / 600 % 60, 2, 10, QChar(u'0'))
-        .arg(tenths / 10 % 60, 2, 10, QChar(u'0'))
-        .arg(tenths % 10);
-}
-
-QLabel* PictureLabel(QWidget* parent, QRect geometry)
-{
-    auto* label = new QLabel(parent);
-    label->setGeometry(geometry);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QLabel* NumberLabel(QWidget* parent, QRect geometry, int pointSize)
-{
-    auto* label = new QLabel(parent);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #fff4c2; background: rgba(0,0,0,90); border-radius: 4px;"));
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setBold(true);
-    font.setPixelSize(pointSize);
-    label->setFont(font);
-    return label;
-}
-
-QLabel* CaptionLabel(QWidget* parent, QRect geometry, const QString& text)
-{
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color: #b8c8dc; font-size: 11px; font-weight: bold;"));
-    return label;
+    return 10000 + 40 * lan + offset;
 }
 
 QRect TwipRect(int left, int top, int width, int height)
 {
     return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+QLabel* PictureLabel(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QCursor HandCursor()
+{
+    // The fingertip of the pointer picture is its hot spot.
+    return QCursor(QPixmap(QStringLiteral(":/cursors/1.png")), 10, 1);
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 } // namespace
@@ -74,9 +69,10 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     : QMainWindow(parent)
     , dataDir_(dataDir)
     , engine_([this] { return clock_.elapsed(); }, seed)
+    , ask_([this](const QString& title, const QString& text) { return AskYesNo(this, title, text); })
 {
     clock_.start();
-    setWindowTitle(QStringLiteral("VERKO-DEVED"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
     field_ = new PlayField(this);
     field_->setFixedSize(Twips(kClientWidth), Twips(kClientHeight));
     setCentralWidget(field_);
@@ -84,6 +80,7 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
 
     BuildWall();
     BuildPanel();
+    BuildMenus();
 
     timerStart_ = new QTimer(this);
     timerStart_->setInterval(GameEngine::StartInterval);
@@ -96,17 +93,32 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     connect(timerStart_, &QTimer::timeout, this, [this] { engine_.timerStart_Timer(); });
     connect(timerMain_, &QTimer::timeout, this, [this] { engine_.timerMain_Timer(); });
     connect(timerRound_, &QTimer::timeout, this, [this] { engine_.timerRound_Timer(); });
-
     sounds_ = new SoundPlayer(dataDir_, this);
+
+    // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
+    setWindowTitle(Translations::GameTitle(0));
+    CentreOnScreen();
     engine_.SetListener(this);
     engine_.ResetGameState();
+    engine_.SetLan(Settings::ReadDefaultLanguage(dataDir_));
+    LoadWindowPictures();
+    SetText();
     field_->setFocus();
 }
 
 MainForm::~MainForm()
 {
     engine_.SetListener(nullptr);
+    // The secondary windows go first, while this window can still hear of it.
+    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data()}) {
+        if (window) {
+            window->disconnect(this);
+            delete window;
+        }
+    }
 }
+
+// ---- building the window ----
 
 void MainForm::BuildWall()
 {
@@ -115,44 +127,232 @@ void MainForm::BuildWall()
         line->move(Twips(i % 2 == 0 ? 4192 : 3848), Twips(390 + 435 * i));
         lines_[static_cast<size_t>(i)] = line;
     }
-    direction1_ = PictureLabel(field_, {0, 0, 23, 19});
-    direction2_ = PictureLabel(field_, {0, 0, 23, 19});
+    direction1_ = PictureLabel(field_, "Direction1", {0, 0, 23, 19});
+    direction2_ = PictureLabel(field_, "Direction2", {0, 0, 23, 19});
+    direction1_->hide();
+    direction2_->hide();
 }
 
 void MainForm::BuildPanel()
 {
-    auto* title = new QLabel(QStringLiteral("VERKO"), field_);
-    title->setGeometry(TwipRect(0, 0, 3345, 1350));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("color: #ffd54a; font-size: 34px; font-weight: 900; letter-spacing: 3px;"));
+    pbLogo_ = PictureLabel(field_, "pbLogo", TwipRect(0, 0, 3345, 1350));
+    pbRoundTime_ = PictureLabel(field_, "pbRoundTime", TwipRect(750, 1470, 1950, 180));
+    roundWatches_ = new Watches(field_);
+    roundWatches_->setObjectName(QStringLiteral("RoundWatches"));
+    roundWatches_->move(Twips(1185), Twips(1665));
+    pbActuallScore_ = PictureLabel(field_, "pbActuallScore", TwipRect(750, 2250, 1950, 180));
+    gameScore_ = new Score(field_);
+    gameScore_->setObjectName(QStringLiteral("GameScore"));
+    gameScore_->move(Twips(1020), Twips(2475));
+    pbOverallTime_ = PictureLabel(field_, "pbOverallTime", TwipRect(750, 3150, 1950, 180));
+    mainWatches_ = new Watches(field_);
+    mainWatches_->setObjectName(QStringLiteral("MainWatches"));
+    mainWatches_->move(Twips(1185), Twips(3345));
 
-    CaptionLabel(field_, TwipRect(750, 1470, 1950, 180), tr("Round"));
-    roundWatches_ = NumberLabel(field_, TwipRect(1185, 1665, 1065, 285), 13);
-    CaptionLabel(field_, TwipRect(750, 2250, 1950, 180), tr("Score"));
-    score_ = NumberLabel(field_, TwipRect(1020, 2475, 1335, 390), 20);
-    CaptionLabel(field_, TwipRect(750, 3150, 1950, 180), tr("Game time"));
-    mainWatches_ = NumberLabel(field_, TwipRect(1185, 3345, 1065, 285), 13);
+    pbStart_ = new PictureButton(field_);
+    pbStart_->setObjectName(QStringLiteral("pbStart"));
+    pbStart_->setGeometry(TwipRect(1185, 3885, 1050, 300));
+    pbStart_->setToolTip(QStringLiteral("Start!"));
+    connect(pbStart_, &PictureButton::clicked, this, &MainForm::pbStart_Click);
 
-    start_ = new QPushButton(QStringLiteral("Start!"), field_);
-    start_->setGeometry(TwipRect(1185, 3885, 1050, 300));
-    start_->setToolTip(QStringLiteral("Start!"));
-    start_->setFocusPolicy(Qt::NoFocus);
-    connect(start_, &QPushButton::clicked, this, &MainForm::pbStart_Click);
+    pbLights_ = PictureLabel(field_, "pbLights", TwipRect(1530, 4395, 450, 1500));
+    pbGramophon_ = PictureLabel(field_, "pbGramophon", TwipRect(825, 5940, 510, 585));
+    pbSound_ = new PictureButton(field_);
+    pbSound_->setObjectName(QStringLiteral("pbSound"));
+    pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
+    connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
 
-    lights_ = PictureLabel(field_, TwipRect(1530, 4395, 450, 1500));
-    lights_->setPixmap(Bitmap(30));
-
+    // Stand-in for the end-of-game window: the last result, below the lights.
     result_ = new QLabel(field_);
-    result_->setGeometry(TwipRect(150, 6000, 3050, 900));
+    result_->setGeometry(TwipRect(150, 6600, 3050, 900));
     result_->setAlignment(Qt::AlignCenter);
     result_->setWordWrap(true);
-    result_->setStyleSheet(QStringLiteral("color: #ffffff; font-size: 15px; font-weight: bold;"));
+    result_->setStyleSheet(QStringLiteral("color: #ffffff; font-size: 14px; font-weight: bold;"));
 }
+
+void MainForm::BuildMenus()
+{
+    game_ = menuBar()->addMenu(QString());
+    game_->setObjectName(QStringLiteral("Game"));
+    newGame_ = game_->addAction(QString(), this, &MainForm::NewGame_Click);
+    topChart_ = game_->addAction(QString(), this, &MainForm::TopChart_Click);
+    language_ = game_->addAction(QString(), this, &MainForm::Language_Click);
+    connectionButton_ = game_->addAction(QString(), this, &MainForm::ConnectionButton_Click);
+    game_->addSeparator();
+    endOfApp_ = game_->addAction(QString(), this, &MainForm::EndOfApp_Click);
+    endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    help_ = menuBar()->addMenu(QString());
+    help_->setObjectName(QStringLiteral("Help"));
+    about_ = help_->addAction(QString(), this, &MainForm::About_Click);
+    about_->setShortcut(QKeySequence(Qt::Key_F1));
+
+    // The windows of these two menu entries are not part of the program yet.
+    topChart_->setEnabled(false);
+    connectionButton_->setEnabled(false);
+
+    // F10 opens the menu bar from the keyboard; letter mnemonics would take characters the
+    // bricks carry.
+    auto* openMenus = new QAction(this);
+    openMenus->setShortcut(QKeySequence(Qt::Key_F10));
+    connect(openMenus, &QAction::triggered, this, [this] { menuBar()->setActiveAction(game_->menuAction()); });
+    addAction(openMenus);
+}
+
+void MainForm::LoadWindowPictures()
+{
+    mainWatches_->SetBackground(Bitmap(21));
+    roundWatches_->SetBackground(Bitmap(22));
+    mainWatches_->SetTime(0);
+    roundWatches_->SetTime(0);
+    pbLights_->setPixmap(Bitmap(kLightsDark));
+    pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
+    pbStart_->SetPictures(Bitmap(QStringLiteral("start")), Bitmap(QStringLiteral("start-pressed")));
+    pbStart_->setCursor(HandCursor());
+    pbSound_->setCursor(HandCursor());
+    field_->SetBackground(Bitmap(QStringLiteral("background.jpg")));
+    SetLanguagePictures();
+}
+
+void MainForm::SetLanguagePictures()
+{
+    const int lan = engine_.Lan();
+    pbLogo_->setPixmap(Bitmap(LanguagePicture(lan, 3)));
+    pbRoundTime_->setPixmap(Bitmap(LanguagePicture(lan, 0)));
+    pbOverallTime_->setPixmap(Bitmap(LanguagePicture(lan, 1)));
+    pbActuallScore_->setPixmap(Bitmap(LanguagePicture(lan, 2)));
+    pbSound_->SetPictures(Bitmap(LanguagePicture(lan, engine_.SoundOn() ? 5 : 4)));
+}
+
+void MainForm::SetText()
+{
+    const QStringList texts = Translations::MainFormTexts(engine_.Lan()).split(u'|');
+    const auto entry = [&texts](int i) { return texts.value(i); };
+    game_->setTitle(entry(0));
+    newGame_->setText(entry(1));
+    topChart_->setText(entry(2));
+    language_->setText(entry(3));
+    endOfApp_->setText(entry(4));
+    help_->setTitle(entry(5));
+    about_->setText(entry(6));
+    connectionButton_->setText(entry(9));
+    setWindowTitle(Translations::MainFormCaption(engine_.Lan()));
+}
+
+void MainForm::CentreOnScreen()
+{
+    adjustSize();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+    }
+}
+
+// ---- buttons and menus ----
 
 void MainForm::pbStart_Click()
 {
     engine_.pbStart_Click();
     field_->setFocus();
+}
+
+void MainForm::pbSound_Click()
+{
+    if (engine_.SoundOn()) {
+        sounds_->Play(QStringLiteral("SoundOff.wav"));
+        engine_.SetSoundOn(false);
+        SetLanguagePictures();
+        pbGramophon_->setPixmap(Bitmap(kGramophoneOff));
+    } else {
+        engine_.SetSoundOn(true);
+        sounds_->Play(QStringLiteral("SoundOn.wav"));
+        SetLanguagePictures();
+        pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
+    }
+    field_->setFocus();
+}
+
+void MainForm::NewGame_Click()
+{
+    engine_.StopGame();
+    OpenNewGameWindow();
+}
+
+bool MainForm::ConfirmEndOfRunningGame()
+{
+    if (!engine_.GameActive())
+        return true;
+    const bool clocksWereRunning = engine_.TimerMainOn();
+    engine_.SuspendClocks();
+    const int lan = engine_.Lan();
+    if (ask_(Translations::GameTitle(lan), Translations::EndGameQuestion(lan)))
+        return true;
+    // Only a running round gets its clocks back; the time of the question does not count.
+    if (clocksWereRunning)
+        engine_.ResumeClocks();
+    field_->setFocus();
+    return false;
+}
+
+void MainForm::EndOfApp_Click()
+{
+    if (!ConfirmEndOfRunningGame())
+        return;
+    closeConfirmed_ = true;
+    close();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (!closeConfirmed_ && !ConfirmEndOfRunningGame()) {
+        event->ignore();
+        return;
+    }
+    closeConfirmed_ = false;
+    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data()}) {
+        if (window)
+            window->close();
+    }
+    event->accept();
+}
+
+void MainForm::Language_Click()
+{
+    if (!languageForm_) {
+        auto* form = new LanguageForm(engine_.Lan(), this);
+        connect(form, &LanguageForm::LanguageChosen, this, [this](int lan) { SetLan(static_cast<int16_t>(lan)); });
+        connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+        languageForm_ = form;
+    }
+    languageForm_->show();
+    languageForm_->raise();
+    languageForm_->activateWindow();
+}
+
+void MainForm::About_Click()
+{
+    if (!aboutForm_) {
+        aboutForm_ = new AboutForm(engine_.Lan(), this);
+        connect(aboutForm_, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+    }
+    aboutForm_->show();
+    aboutForm_->raise();
+    aboutForm_->activateWindow();
+}
+
+// A window of ours has closed: the main window comes to the front and the game has the keys.
+void MainForm::TakeBackFocus()
+{
+    raise();
+    activateWindow();
+    field_->setFocus();
+}
+
+void MainForm::TopChart_Click()
+{
+}
+
+void MainForm::ConnectionButton_Click()
+{
 }
 
 void MainForm::TypeText(const QString& text)
@@ -177,22 +377,30 @@ void MainForm::PlaceArrow(QLabel* arrow, const Arrow& state)
 
 void MainForm::OpenNewGameWindow()
 {
-    // Stand-in until the registration window exists: a practice player at difficulty 5.
-    auto player = std::make_shared<Player>();
-    player->SetName(QStringLiteral("Practice"));
-    player->SetDifficulty(5);
-    player->SetMajorVer(BRICKWALL_VERSION_MAJOR);
-    player->SetMinorVer(BRICKWALL_VERSION_MINOR);
-    player->SetGameDate(OleDateNow());
-    result_->clear();
-    engine_.SetPlayerInfo(player);
+    if (newGameForm_) {
+        newGameForm_->raise();
+        newGameForm_->activateWindow();
+        return;
+    }
+    NewGameForm::Context context;
+    context.lan = engine_.Lan();
+    context.previousPlayer = engine_.GetPlayerInfo();
+    context.lastGameWon = engine_.GameStatusIndicator();
+    context.studentsFolder = Settings::ReadCourseStudentsFolder(dataDir_);
+    auto* form = new NewGameForm(context, this, studentChooser_);
+    connect(form, &NewGameForm::PlayerRegistered, this, [this](std::shared_ptr<Player> player) {
+        result_->clear();
+        engine_.SetPlayerInfo(std::move(player));
+    });
+    connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+    newGameForm_ = form;
+    form->show();
 }
 
 void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
 {
     // Stand-in until the end-of-game window exists.
-    result_->setText((engine_.GameStatusIndicator() ? tr("Won! Score %1") : tr("Game over. Score %1"))
-                         .arg(player->Score()));
+    result_->setText(QString::number(player->Score()));
     engine_.EndOfGameWindowClosed();
 }
 
@@ -213,22 +421,22 @@ void MainForm::TimersChanged()
 
 void MainForm::ScoreShown(int16_t score)
 {
-    score_->setText(QString::number(score));
+    gameScore_->SetScore(score);
 }
 
 void MainForm::GameTimeShown(int32_t ms)
 {
-    mainWatches_->setText(ClockText(ms));
+    mainWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
 }
 
 void MainForm::RoundTimeShown(int32_t ms)
 {
-    roundWatches_->setText(ClockText(ms));
+    roundWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
 }
 
 void MainForm::LightsShown(int picture)
 {
-    lights_->setPixmap(Bitmap(picture));
+    pbLights_->setPixmap(Bitmap(picture));
 }
 
 void MainForm::ArrowsMoved()
@@ -246,6 +454,26 @@ void MainForm::WallChanged()
 void MainForm::SoundRequested(const QString& fileName)
 {
     sounds_->Play(fileName);
+}
+
+void MainForm::StoreResult(const std::shared_ptr<Player>& player)
+{
+    Files::SaveOptions options;
+    options.askRetry = [this] {
+        return QMessageBox::question(this, Translations::GameTitle(0), QStringLiteral("Error while saving, try again?"),
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+            == QMessageBox::Ok;
+    };
+    if (Files::AddResult(dataDir_, player, options) == Files::Status::ReadFailed) {
+        const QStringList texts = Translations::TopTenTexts(engine_.Lan()).split(u'|');
+        QMessageBox::warning(this, texts.value(0), texts.value(7));
+    }
+}
+
+void MainForm::LanguageChanged()
+{
+    SetText();
+    SetLanguagePictures();
 }
 
 void MainForm::NewGameWindowRequested()

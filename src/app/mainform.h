@@ -2,38 +2,75 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "app/gameengine.h"
 
+class QAction;
 class QLabel;
-class QPushButton;
+class QMenu;
 class QTimer;
 class LineWidget;
+class PictureButton;
 class PlayField;
+class Score;
 class SoundPlayer;
+class Watches;
+class XmlStudentFile;
 
-// The game window: the wall of brick lines, the clocks, the score and the start lights.
+// The game window: the wall of brick lines, the clocks, the score, the start lights, the menus.
 // It paints what the engine holds and forwards timer ticks and typed text to it.
 class MainForm : public QMainWindow, private GameListener {
     Q_OBJECT
 public:
+    // Asks a Yes/No question (title, text); true for Yes.
+    using YesNoQuestion = std::function<bool(const QString&, const QString&)>;
+
     MainForm(const QString& dataDir, uint64_t seed, QWidget* parent = nullptr);
     ~MainForm() override;
 
     GameEngine& Engine() { return engine_; }
+    int16_t Lan() const { return engine_.Lan(); }
+    void SetLan(int16_t lan) { engine_.SetLan(lan); }
+    QString DataDir() const { return dataDir_; }
+    void SetYesNoQuestion(YesNoQuestion ask) { ask_ = std::move(ask); }
+    // How the new-game window picks a pupil's file (tests give their own).
+    void SetStudentChooser(std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> chooser)
+    {
+        studentChooser_ = std::move(chooser);
+    }
+
     void pbStart_Click();
+    void pbSound_Click();
+    void NewGame_Click();
+    void EndOfApp_Click();
+    void Language_Click();
+    void About_Click();
+    void TopChart_Click();
+    void ConnectionButton_Click();
 
 public slots:
     void TypeText(const QString& text);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void BuildWall();
     void BuildPanel();
+    void BuildMenus();
+    void LoadWindowPictures();
+    void SetLanguagePictures();
+    void SetText();
+    void CentreOnScreen();
     void PlaceArrow(QLabel* arrow, const Arrow& state);
+    bool ConfirmEndOfRunningGame();
+    void TakeBackFocus();
 
-    // Windows that later parts of the program open from here.
+    // Every other window opens through one of these.
     void OpenNewGameWindow();
     void OpenEndOfGameWindow(const std::shared_ptr<Player>& player);
 
@@ -46,24 +83,50 @@ private:
     void ArrowsMoved() override;
     void WallChanged() override;
     void SoundRequested(const QString& fileName) override;
+    void LanguageChanged() override;
+    void StoreResult(const std::shared_ptr<Player>& player) override;
     void NewGameWindowRequested() override;
     void GameEnded(const std::shared_ptr<Player>& player) override;
 
     QString dataDir_;
     QElapsedTimer clock_;
     GameEngine engine_;
+    YesNoQuestion ask_;
+    std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> studentChooser_;
+    bool closeConfirmed_ = false;
+
     PlayField* field_ = nullptr;
     std::array<LineWidget*, GameEngine::LineCount> lines_{};
     QLabel* direction1_ = nullptr;
     QLabel* direction2_ = nullptr;
-    QLabel* lights_ = nullptr;
-    QLabel* score_ = nullptr;
-    QLabel* roundWatches_ = nullptr;
-    QLabel* mainWatches_ = nullptr;
+    QLabel* pbLogo_ = nullptr;
+    QLabel* pbRoundTime_ = nullptr;
+    QLabel* pbActuallScore_ = nullptr;
+    QLabel* pbOverallTime_ = nullptr;
+    QLabel* pbLights_ = nullptr;
+    QLabel* pbGramophon_ = nullptr;
     QLabel* result_ = nullptr;
-    QPushButton* start_ = nullptr;
+    PictureButton* pbStart_ = nullptr;
+    PictureButton* pbSound_ = nullptr;
+    Watches* roundWatches_ = nullptr;
+    Watches* mainWatches_ = nullptr;
+    Score* gameScore_ = nullptr;
+
+    QMenu* game_ = nullptr;
+    QMenu* help_ = nullptr;
+    QAction* newGame_ = nullptr;
+    QAction* topChart_ = nullptr;
+    QAction* language_ = nullptr;
+    QAction* connectionButton_ = nullptr;
+    QAction* endOfApp_ = nullptr;
+    QAction* about_ = nullptr;
+
     QTimer* timerStart_ = nullptr;
     QTimer* timerMain_ = nullptr;
     QTimer* timerRound_ = nullptr;
     SoundPlayer* sounds_ = nullptr;
+
+    QPointer<QWidget> newGameForm_;
+    QPointer<QWidget> languageForm_;
+    QPointer<QWidget> aboutForm_;
 };

@@ -46,9 +46,19 @@ bool PlayField::focusNextPrevChild(bool)
     return false;
 }
 
+void PlayField::SetBackground(const QPixmap& background)
+{
+    background_ = background;
+    update();
+}
+
 void PlayField::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!background_.isNull()) {
+        painter.drawPixmap(0, 0, background_);
+        return;
+    }
     QLinearGradient sky(0, 0, 0, height());
     sky.setColorAt(0.0, QColor(38, 58, 84));
     sky.setColorAt(1.0, QColor(20, 30, 44));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 // The main window's client area: paints the backdrop and takes every typed character,
@@ -8,6 +9,7 @@ class PlayField : public QWidget {
     Q_OBJECT
 public:
     explicit PlayField(QWidget* parent = nullptr);
+    void SetBackground(const QPixmap& background);
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
@@ -19,4 +21,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent* event) override;
     // Tab is a typed key like any other, never a focus move.
     bool focusNextPrevChild(bool next) override;
+
+private:
+    QPixmap background_;
 };

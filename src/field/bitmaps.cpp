@@ -4,19 +4,26 @@
 #include <QGuiApplication>
 #include <QPixmapCache>
 
-QPixmap Bitmap(int id)
+QPixmap Bitmap(const QString& name)
 {
-    const QString key = QStringLiteral("bitmap-%1").arg(id);
+    const QString key = QStringLiteral("bitmap-") + name;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
 
-    const QString base = QStringLiteral(":/bitmaps/%1").arg(id);
-    const QString sharp = base + QStringLiteral("@2x.png");
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = QStringLiteral(":/bitmaps/") + (dot < 0 ? name : name.left(dot));
+    const QString extension = dot < 0 ? QStringLiteral(".png") : name.mid(dot);
+    const QString sharp = stem + QStringLiteral("@2x") + extension;
     if (qApp && qApp->devicePixelRatio() > 1.0 && QFile::exists(sharp) && pixmap.load(sharp))
         pixmap.setDevicePixelRatio(2.0);
     else
-        pixmap.load(base + QStringLiteral(".png"));
+        pixmap.load(stem + extension);
     QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap Bitmap(int id)
+{
+    return Bitmap(QString::number(id));
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QPixmap>
+#include <QString>
 
-// The program's picture with this id (":/bitmaps/<id>.png"), the sharp @2x drawing on HiDPI
-// screens; a null pixmap when there is none.
+// The program's picture ":/bitmaps/<name>" (".png" unless the name has an extension of its
+// own), the sharp @2x drawing on HiDPI screens; a null pixmap when there is none.
+QPixmap Bitmap(const QString& name);
 QPixmap Bitmap(int id);
 
 // Converts the window design's twips to pixels (15 twips a pixel).

@@ -37,8 +37,9 @@ TEST(KeySets, EveryTokenIsWellFormedAndEachPictureOneCharacter)
             ASSERT_TRUE(match.hasMatch()) << t.toStdString();
             const QString picture = match.captured(1);
             const QString character = match.captured(2);
-            if (characterOfPicture.contains(picture))
+            if (characterOfPicture.contains(picture)) {
                 EXPECT_EQ(characterOfPicture[picture], character) << "picture " << picture.toStdString();
+            }
             characterOfPicture[picture] = character;
         }
     }

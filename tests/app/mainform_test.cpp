@@ -1,18 +1,61 @@
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/mainform.h"
 #include "app/playfield.h"
+#include "app/splashform.h"
+#include "field/bitmaps.h"
+#include "field/picturebutton.h"
+#include "lang/aboutform.h"
+#include "lang/languageform.h"
+#include "storage/newgameform.h"
+
+namespace {
+
+// Registers a player and runs the start lights into the first round.
+void StartRound(MainForm& window)
+{
+    auto player = std::make_shared<Player>();
+    player->SetDifficulty(5);
+    window.Engine().SetPlayerInfo(player);
+    for (int i = 0; i < 4; ++i)
+        window.Engine().timerStart_Timer();
+}
+
+QString MenuTitle(MainForm& window, const char* name)
+{
+    return window.findChild<QMenu*>(QLatin1String(name))->title();
+}
+
+qint64 PictureKey(MainForm& window, const char* name)
+{
+    return window.findChild<QLabel*>(QLatin1String(name))->pixmap().cacheKey();
+}
+
+} // namespace
 
 class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
     void typedTextComesFromKeysAndInputMethodCommits();
-    void startRegistersThePracticePlayerAndKeepsFocusOnTheGame();
+    void startOpensRegistrationThenPlaysWithFocusOnTheGame();
     void controlCharactersOtherThanEnterAreNotKeys();
+    void captionInEachLanguage_data();
+    void captionInEachLanguage();
+    void languageWindowSwitchesTheProgram();
+    void languageWindowCloseBoxKeepsTheLanguage();
+    void endQuestionNoResumesClocksWithoutTheQuestionTime();
+    void endQuestionYesClosesTheWindow();
+    void soundSwitchSwapsPicturesAndPlaysItsSound();
+    void aboutWindowShowsDescriptionAndClosesOnEsc();
+    void splashOpensMainWindowOnKeyOrAfterSixteenSeconds();
 };
 
 void MainFormTest::typedTextComesFromKeysAndInputMethodCommits()
@@ -34,7 +77,7 @@ void MainFormTest::typedTextComesFromKeysAndInputMethodCommits()
     QVERIFY(field.inputMethodQuery(Qt::ImEnabled).toBool());
 }
 
-void MainFormTest::startRegistersThePracticePlayerAndKeepsFocusOnTheGame()
+void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
 {
     QTemporaryDir data;
     MainForm window(data.path(), 1);
@@ -42,25 +85,210 @@ void MainFormTest::startRegistersThePracticePlayerAndKeepsFocusOnTheGame()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     window.pbStart_Click();
+    QVERIFY(!window.Engine().GameActive());
+    QPointer<NewGameForm> form = window.findChild<NewGameForm*>();
+    QVERIFY(form);
+    form->NameEdit()->setText(QStringLiteral("Jana"));
+    form->SurnameEdit()->setText(QStringLiteral("Nováková"));
+    form->SchoolEdit()->setText(QStringLiteral("ZŠ Brno"));
+    form->BornYearEdit()->setText(QStringLiteral("2016"));
+    form->Difficulties()->setCurrentIndex(1);
+    form->btnContinue_Click();
+
     QVERIFY(window.Engine().GameActive());
-    QCOMPARE(window.Engine().GetPlayerInfo()->Difficulty(), int16_t{5});
+    QCOMPARE(window.Engine().GetPlayerInfo()->Difficulty(), int16_t{15});
     QVERIFY(window.Engine().TimerStartOn());
-    QCOMPARE(QApplication::focusWidget(), window.centralWidget());
+    QTRY_VERIFY(!form);
+    QTRY_COMPARE(QApplication::focusWidget(), window.centralWidget());
 }
 
 void MainFormTest::controlCharactersOtherThanEnterAreNotKeys()
 {
     QTemporaryDir data;
     MainForm window(data.path(), 1);
-    window.pbStart_Click();
-    for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
+    StartRound(window);
     QVERIFY(window.Engine().TimerMainOn());
 
     window.TypeText(QStringLiteral("\t\x1b"));
     QCOMPARE(window.Engine().CurrentScore(), int16_t{0});
     window.TypeText(QStringLiteral("\r"));
     QCOMPARE(window.Engine().CurrentScore(), int16_t{-50}); // clock still 0: any key is wrong
+}
+
+void MainFormTest::captionInEachLanguage_data()
+{
+    QTest::addColumn<int>("lan");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("gameMenu");
+    QTest::newRow("CZ") << 0 << "VERKO-DEVED verze: 1.6" << "Hra";
+    QTest::newRow("DE") << 1 << "VERKO-DOVID verze: 1.6" << "Spiel";
+    QTest::newRow("PL") << 2 << "VERKO-Vudez verze: 1.6" << "Gra";
+    QTest::newRow("SK") << 3 << "VERKO-ZAZUR verze: 1.6" << "Hra";
+    QTest::newRow("EN") << 4 << "VERKO-RIVADO verze: 1.6" << "Game";
+}
+
+void MainFormTest::captionInEachLanguage()
+{
+    QFETCH(int, lan);
+    QFETCH(QString, caption);
+    QFETCH(QString, gameMenu);
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.SetLan(static_cast<int16_t>(lan));
+    QCOMPARE(window.windowTitle(), caption);
+    QCOMPARE(MenuTitle(window, "Game"), gameMenu);
+}
+
+void MainFormTest::languageWindowSwitchesTheProgram()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.show();
+    QCOMPARE(window.Lan(), int16_t{0});
+    const qint64 czechLogo = PictureKey(window, "pbLogo");
+
+    window.Language_Click();
+    auto* form = window.findChild<LanguageForm*>();
+    QVERIFY(form);
+    QCOMPARE(form->Languages()->currentIndex(), 0);
+    form->Languages()->setCurrentIndex(4);
+    emit form->Languages()->activated(4);
+    QCOMPARE(form->Heading()->text(), QStringLiteral("Language"));
+    QCOMPARE(window.Lan(), int16_t{0}); // nothing outside the window changes yet
+
+    form->ContinueButton()->click();
+    QCOMPARE(window.Lan(), int16_t{4});
+    QCOMPARE(MenuTitle(window, "Help"), QStringLiteral("Help"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("VERKO-RIVADO verze: 1.6"));
+    QVERIFY(PictureKey(window, "pbLogo") != czechLogo);
+    QCOMPARE(PictureKey(window, "pbLogo"), Bitmap(10000 + 40 * 4 + 3).cacheKey());
+    QCOMPARE(PictureKey(window, "pbRoundTime"), Bitmap(10000 + 40 * 4).cacheKey());
+}
+
+void MainFormTest::languageWindowCloseBoxKeepsTheLanguage()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.SetLan(4);
+    window.show();
+    window.Language_Click();
+    auto* form = window.findChild<LanguageForm*>();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Language - VERKO-Rivado verze: 1.6"));
+    QCOMPARE(form->ContinueButton()->text(), QStringLiteral("Continue"));
+
+    form->Languages()->setCurrentIndex(1);
+    emit form->Languages()->activated(1);
+    QCOMPARE(form->Heading()->text(), QStringLiteral("Sprache"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("Sprache"));
+    QCOMPARE(form->ContinueButton()->text(), QStringLiteral("Fortsetzen"));
+    form->close();
+    QCOMPARE(window.Lan(), int16_t{4});
+    QCOMPARE(MenuTitle(window, "Game"), QStringLiteral("Game"));
+}
+
+void MainFormTest::endQuestionNoResumesClocksWithoutTheQuestionTime()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    StartRound(window);
+    GameEngine& engine = window.Engine();
+    engine.timerMain_Timer();
+    QTest::qWait(120);
+    engine.timerMain_Timer();
+    const int32_t before = engine.GameTime();
+    QVERIFY(before > 0);
+
+    QString askedTitle;
+    bool clocksStoppedWhileAsking = false;
+    window.SetYesNoQuestion([&](const QString& title, const QString&) {
+        askedTitle = title;
+        clocksStoppedWhileAsking = !engine.TimerMainOn() && !engine.TimerRoundOn();
+        QTest::qWait(400); // the player thinks about it
+        return false;
+    });
+    window.EndOfApp_Click();
+    QCOMPARE(askedTitle, QStringLiteral("VERKO-DEVED"));
+    QVERIFY(clocksStoppedWhileAsking);
+    QVERIFY(engine.TimerMainOn() && engine.TimerRoundOn());
+    QVERIFY(engine.GameActive());
+    engine.timerMain_Timer();
+    QVERIFY2(engine.GameTime() - before < 100, "the time of the question must not count");
+}
+
+void MainFormTest::endQuestionYesClosesTheWindow()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.show();
+    StartRound(window);
+    int asked = 0;
+    window.SetYesNoQuestion([&](const QString&, const QString&) {
+        ++asked;
+        return true;
+    });
+    window.EndOfApp_Click();
+    QCOMPARE(asked, 1);
+    QVERIFY(!window.isVisible());
+
+    // Without a game the program ends without asking.
+    MainForm idle(data.path(), 2);
+    idle.show();
+    idle.SetYesNoQuestion([&](const QString&, const QString&) { return ++asked, false; });
+    idle.close();
+    QCOMPARE(asked, 1);
+    QVERIFY(!idle.isVisible());
+}
+
+void MainFormTest::soundSwitchSwapsPicturesAndPlaysItsSound()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    auto* sound = window.findChild<PictureButton*>(QStringLiteral("pbSound"));
+    QCOMPARE(sound->Picture().cacheKey(), Bitmap(10000 + 5).cacheKey());
+    QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(54).cacheKey());
+
+    window.pbSound_Click();
+    QVERIFY(!window.Engine().SoundOn());
+    QCOMPARE(sound->Picture().cacheKey(), Bitmap(10000 + 4).cacheKey());
+    QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(55).cacheKey());
+
+    window.pbSound_Click();
+    QVERIFY(window.Engine().SoundOn());
+    QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(54).cacheKey());
+}
+
+void MainFormTest::aboutWindowShowsDescriptionAndClosesOnEsc()
+{
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.show();
+    window.About_Click();
+    QPointer<AboutForm> about = window.findChild<AboutForm*>();
+    QVERIFY(about);
+    QVERIFY(about->About()->text().contains(QStringLiteral("\n\n")));
+    QTest::keyClick(about, Qt::Key_A);
+    QVERIFY(about->isVisible());
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY(!about);
+}
+
+void MainFormTest::splashOpensMainWindowOnKeyOrAfterSixteenSeconds()
+{
+    int opened = 0;
+    QPointer<SplashForm> splash = new SplashForm(0, [&] { ++opened; });
+    splash->show();
+    for (int i = 0; i < 7; ++i)
+        splash->timerStart_Timer();
+    QCOMPARE(opened, 0);
+    splash->timerStart_Timer();
+    QCOMPARE(opened, 1);
+    QTRY_VERIFY(!splash);
+
+    splash = new SplashForm(4, [&] { ++opened; });
+    splash->show();
+    QTest::keyClick(splash, Qt::Key_Space);
+    QTest::keyClick(splash, Qt::Key_Space);
+    QCOMPARE(opened, 2);
 }
 
 QTEST_MAIN(MainFormTest)

@@ -1,0 +1,61 @@
+#include "field/watches.h"
+
+#include <QPainter>
+#include <stdexcept>
+
+#include "field/picturefrombytes.h"
+
+namespace {
+
+constexpr int kSlotX[Watches::SlotCount] = {1, 14, 24, 38, 48, 61};
+constexpr int kFirstDigitPicture = 1;
+
+} // namespace
+
+Watches::Watches(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedSize(71, 19);
+}
+
+void Watches::SetTime(int32_t NewTime)
+{
+    if (NewTime < 0)
+        throw std::invalid_argument("a clock cannot show a negative time");
+    if (NewTime >= Overflow)
+        throw std::overflow_error("clock time overflows its seconds counter");
+
+    const int seconds = NewTime / 1000;
+    const int hours = seconds / 3600;
+    const int minutes = (seconds - 3600 * hours) / 60;
+    const int secs = seconds - 3600 * hours - 60 * minutes;
+    const int tenths = NewTime % 1000 / 100;
+    const QString digits = QStringLiteral("%1%2%3%4")
+                               .arg(hours)
+                               .arg(minutes, 2, 10, QChar(u'0'))
+                               .arg(secs, 2, 10, QChar(u'0'))
+                               .arg(tenths);
+    if (digits == digits_)
+        return;
+    digits_ = digits;
+    for (int i = 0; i < SlotCount; ++i)
+        slots_[static_cast<size_t>(i)] = digits_.at(i).digitValue() + kFirstDigitPicture;
+    update();
+}
+
+void Watches::SetBackground(const QPixmap& NewBackground)
+{
+    background_ = NewBackground;
+    update();
+}
+
+void Watches::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!background_.isNull())
+        painter.drawPixmap(0, 0, background_);
+    for (int i = 0; i < SlotCount; ++i) {
+        if (const int picture = slots_[static_cast<size_t>(i)])
+            painter.drawPixmap(kSlotX[i], 0, CustomPicture(picture));
+    }
+}

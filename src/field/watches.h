@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+
+// A clock of digit pictures, 71 x 19: hours, minutes, seconds and tenths (H:MM:SS,t).
+class Watches : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int SlotCount = 6;
+    static constexpr int32_t Overflow = 32768000;
+
+    explicit Watches(QWidget* parent = nullptr);
+
+    // Shows NewTime milliseconds; std::overflow_error from 32 768 000 on, std::invalid_argument
+    // for a negative time.
+    void SetTime(int32_t NewTime);
+    void SetBackground(const QPixmap& NewBackground);
+    // The six digits of the last time shown.
+    QString TimeString() const { return digits_; }
+    // The digit picture id in a slot, 0 for none.
+    int SlotPicture(int slot) const { return slots_.at(static_cast<size_t>(slot)); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap background_;
+    QString digits_;
+    std::array<int, SlotCount> slots_{};
+};

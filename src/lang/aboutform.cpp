@@ -1,0 +1,45 @@
+#include "lang/aboutform.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "field/bitmaps.h"
+#include "lang/translations.h"
+
+AboutForm::AboutForm(int lan, QWidget* mainWindow)
+    : QDialog(mainWindow)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(359, 291);
+    if (mainWindow)
+        move(mainWindow->geometry().topLeft() + QPoint(40, 115));
+
+    auto* panel = new QLabel(this);
+    panel->setGeometry(rect());
+    panel->setPixmap(Bitmap(QStringLiteral("AboutPanel")));
+
+    const QStringList texts = Translations::AboutFormTexts(lan).split(u'|');
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+
+    lblTitle_ = new QLabel(texts.value(1), this);
+    lblTitle_->setGeometry(16, 16, 329, 25);
+    font.setBold(true);
+    lblTitle_->setFont(font);
+    lblTitle_->setStyleSheet(QStringLiteral("background: rgb(82, 149, 56); color: white; padding-left: 4px;"));
+
+    lblAbout_ = new QLabel(texts.value(2), this);
+    lblAbout_->setGeometry(16, 40, 329, 209);
+    font.setBold(false);
+    lblAbout_->setFont(font);
+    lblAbout_->setWordWrap(true);
+    lblAbout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblAbout_->setStyleSheet(QStringLiteral("background: rgb(82, 149, 55); color: white; padding: 4px;"));
+
+    btnClose_ = new QPushButton(texts.value(3), this);
+    btnClose_->setGeometry(232, 256, 105, 23);
+    btnClose_->setDefault(true);
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
+
+    setWindowTitle(Translations::AboutFormCaption(lan));
+}
