@@ -1,5 +1,6 @@
 #include "storage/files.h"
 
+#include "lang/translations.h"
 #include "storage/atomicfile.h"
 
 #include <QDeadlineTimer>
@@ -339,8 +340,12 @@ LoadResult Load(const QString& dataDir, const QString& language, QDate today, bo
 
 const QStringList& LanguageCodes()
 {
-    static const QStringList codes {QStringLiteral("CZ"), QStringLiteral("DE"), QStringLiteral("PL"),
-        QStringLiteral("SK"), QStringLiteral("EN")};
+    static const QStringList codes = [] {
+        QStringList all;
+        for (int lan = 0; lan < Translations::LanguageCount; ++lan)
+            all << Translations::LanguageCode(lan);
+        return all;
+    }();
     return codes;
 }
 

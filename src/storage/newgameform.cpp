@@ -72,14 +72,14 @@ void NewGameForm::BuildControls()
     font.setPixelSize(12);
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(this);
-        label->setGeometry(24, 24 + 34 * i, 130, 24);
+        label->setGeometry(24, 24 + 34 * i, 152, 24);
         label->setFont(font);
         label->setStyleSheet(QStringLiteral("background: rgb(80, 177, 54); color: white; font-weight: bold; padding-left: 4px;"));
         labels_ << label;
     }
     const auto edit = [this, &font](int row, int maxLength) {
         auto* line = new QLineEdit(this);
-        line->setGeometry(160, 24 + 34 * row, 175, 24);
+        line->setGeometry(182, 24 + 34 * row, 153, 24);
         line->setFont(font);
         if (maxLength > 0)
             line->setMaxLength(maxLength);
@@ -90,8 +90,11 @@ void NewGameForm::BuildControls()
     txtSchool_ = edit(2, 100);
     txtBornYear_ = edit(3, 0);
     cDifficulties_ = new QComboBox(this);
-    cDifficulties_->setGeometry(160, 24 + 34 * 4, 175, 24);
-    cDifficulties_->setFont(font);
+    // "Schwierigkeitsgrad 55" is the longest entry of the list.
+    cDifficulties_->setGeometry(182, 24 + 34 * 4, 163, 24);
+    QFont listFont = font;
+    listFont.setPixelSize(11);
+    cDifficulties_->setFont(listFont);
     btnContinue_ = new QPushButton(this);
     btnContinue_->setGeometry(208, 206, 137, 23);
     btnContinue_->setAutoDefault(false);

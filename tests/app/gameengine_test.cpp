@@ -16,6 +16,22 @@ public:
     using GameEngine::SetDirection;
 };
 
+// A fresh engine of its own, in the first round of a game at difficulty 5.
+struct RunningGame {
+    explicit RunningGame(FakeClock& clock)
+        : engine(clock.Counter(), 3)
+    {
+        engine.SetListener(&events);
+        player->SetDifficulty(5);
+        engine.SetPlayerInfo(player);
+        for (int i = 0; i < 4; ++i)
+            engine.timerStart_Timer();
+    }
+    TestEngine engine;
+    RecordingListener events;
+    std::shared_ptr<Player> player = std::make_shared<Player>();
+};
+
 class GameEngineTest : public ::testing::Test {
 protected:
     GameEngineTest()
@@ -156,14 +172,10 @@ TEST_F(GameEngineTest, WrongKeyPenaltyAndItsEndings)
         {-20, 15, -70, true},    // below -50 first: no 1000 off
     };
     for (const Case& c : cases) {
-        TestEngine e(clock.Counter(), 3);
-        RecordingListener rec;
-        e.SetListener(&rec);
-        auto p = std::make_shared<Player>();
-        p->SetDifficulty(5);
-        e.SetPlayerInfo(p);
-        for (int i = 0; i < 4; ++i)
-            e.timerStart_Timer();
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        RecordingListener& rec = game.events;
+        const auto& p = game.player;
         e.SetCurrentLine(c.line);
         e.MutableLine(c.line).SetCharToField(0, "203*a*");
         e.SetDirection(Direction::LeftToRight, 0);
@@ -186,14 +198,10 @@ TEST_F(GameEngineTest, WrongKeyPenaltyAndItsEndings)
 TEST_F(GameEngineTest, IdleOverLimitEndsWithThousandOffAndFloor)
 {
     for (const auto& [start, expected] : {std::pair{200, -800}, std::pair{-9500, -9999}}) {
-        TestEngine e(clock.Counter(), 3);
-        RecordingListener rec;
-        e.SetListener(&rec);
-        auto p = std::make_shared<Player>();
-        p->SetDifficulty(5);
-        e.SetPlayerInfo(p);
-        for (int i = 0; i < 4; ++i)
-            e.timerStart_Timer();
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        RecordingListener& rec = game.events;
+        const auto& p = game.player;
         e.SetCurrentScore(static_cast<int16_t>(start));
 
         // 2.4 s of round time is still allowed.
