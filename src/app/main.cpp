@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QLocale>
+#include <cstdio>
 #include <memory>
 
 #include "app/datadirectory.h"
@@ -9,17 +10,25 @@
 #include "app/splashform.h"
 #include "storage/settings.h"
 
-int main(int argc, char* argv[])
+namespace {
+
+struct Options {
+    QString dataDir;
+    std::optional<uint64_t> seed;
+};
+
+// Reads the command line before any window system is touched, so that --version and --help
+// work without a display.
+std::optional<Options> ParseCommandLine(int argc, char* argv[], int& exitCode)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brickwall"));
-    QApplication::setApplicationVersion(
-        QStringLiteral("%1.%2").arg(BRICKWALL_VERSION_MAJOR).arg(BRICKWALL_VERSION_MINOR));
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("A typing game: clear the wall of bricks by typing their characters."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
                                            QStringLiteral("Keep the data files in <dir>."), QStringLiteral("dir"));
     parser.addOption(dataDirOption);
@@ -27,13 +36,48 @@ int main(int argc, char* argv[])
     QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the random bricks."), QStringLiteral("n"));
     seedOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(seedOption);
-    parser.process(app);
 
-    const QString dataDir = ResolveDataDirectory(parser.value(dataDirOption));
-    Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
+    exitCode = 0;
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.errorText()));
+        exitCode = 1;
+        return std::nullopt;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return std::nullopt;
+    }
+    if (parser.isSet(helpOption)) {
+        std::printf("%s", qPrintable(parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("brickwall"))));
+        return std::nullopt;
+    }
+
+    Options options;
+    options.dataDir = parser.value(dataDirOption);
     bool seedGiven = false;
-    const uint64_t givenSeed = parser.value(seedOption).toULongLong(&seedGiven);
-    const uint64_t seed = seedGiven ? givenSeed : static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch());
+    const uint64_t seed = parser.value(seedOption).toULongLong(&seedGiven);
+    if (seedGiven)
+        options.seed = seed;
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setApplicationName(QStringLiteral("brickwall"));
+    QCoreApplication::setApplicationVersion(
+        QStringLiteral("%1.%2").arg(BRICKWALL_VERSION_MAJOR).arg(BRICKWALL_VERSION_MINOR));
+    int exitCode = 0;
+    const std::optional<Options> options = ParseCommandLine(argc, argv, exitCode);
+    if (!options)
+        return exitCode;
+
+    QApplication app(argc, argv);
+    const QString dataDir = ResolveDataDirectory(options->dataDir);
+    Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
+    const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
     std::unique_ptr<MainForm> window;
     auto* splash = new SplashForm(Settings::ReadDefaultLanguage(dataDir), [&] {
