@@ -238,7 +238,7 @@ void GameEngine::Form_KeyPress(QChar typed)
             line.EmptyFieldIfMatch(QString(typed));
             break;
         }
-        listener_->WallChanged();
+        listener_->LineChanged(currentLine_);
     } else {
         PlaySound(QStringLiteral("Error.wav"));
         lineIntervalCut_ += 100;
@@ -284,7 +284,12 @@ void GameEngine::ApplyWrongKeyPenalty()
     if (currentScore_ <= 0)
         SetScore(currentScore_ - 50.0);
     else
-        SetScore(currentScore_ - (std::abs(currentScore_ * 0.1) + 50));
+        SetScore(ScoreAfterFullPenalty());
+}
+
+double GameEngine::ScoreAfterFullPenalty() const
+{
+    return currentScore_ - (std::abs(currentScore_ * 0.1) + 50);
 }
 
 double GameEngine::LineBonus() const
@@ -352,7 +357,7 @@ bool GameEngine::CheckGameClock()
     if (TenthsOfSecond(gameTime_) >= TenthsOfSecond(nextLineTime_)) {
         if (currentLine_ >= LineCount - 1) {
             gameStatusIndicator_ = false;
-            SetScore(currentScore_ - (std::abs(currentScore_ * 0.1) + 50));
+            SetScore(ScoreAfterFullPenalty());
             ShowScore();
             EndGame();
             return false;

@@ -34,6 +34,7 @@ public:
     virtual void LightsShown(int /*picture*/) {}
     virtual void ArrowsMoved() {}
     virtual void WallChanged() {}
+    virtual void LineChanged(int /*line*/) {}
     virtual void SoundRequested(const QString& /*fileName*/) {}
     virtual void LanguageChanged() {}
     virtual void NewGameWindowRequested() {}
@@ -131,6 +132,8 @@ private:
     bool CheckGameClock();
     void EndGame();
     void ApplyWrongKeyPenalty();
+    // 10 % of the score's size and 50 more off, whatever its sign.
+    double ScoreAfterFullPenalty() const;
     void ClearArrows();
 
     void SetScore(double value);

@@ -94,6 +94,8 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     connect(timerMain_, &QTimer::timeout, this, [this] { engine_.timerMain_Timer(); });
     connect(timerRound_, &QTimer::timeout, this, [this] { engine_.timerRound_Timer(); });
     sounds_ = new SoundPlayer(dataDir_, this);
+    // After the window is up, not before it.
+    QTimer::singleShot(300, sounds_, &SoundPlayer::Preload);
 
     // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
     setWindowTitle(Translations::GameTitle(0));
@@ -449,6 +451,11 @@ void MainForm::WallChanged()
 {
     for (LineWidget* line : lines_)
         line->update();
+}
+
+void MainForm::LineChanged(int line)
+{
+    lines_.at(static_cast<size_t>(line))->update();
 }
 
 void MainForm::SoundRequested(const QString& fileName)

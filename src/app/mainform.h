@@ -82,6 +82,7 @@ private:
     void LightsShown(int picture) override;
     void ArrowsMoved() override;
     void WallChanged() override;
+    void LineChanged(int line) override;
     void SoundRequested(const QString& fileName) override;
     void LanguageChanged() override;
     void StoreResult(const std::shared_ptr<Player>& player) override;

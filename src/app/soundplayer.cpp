@@ -38,6 +38,12 @@ QSoundEffect* SoundPlayer::Effect(const QString& fileName)
     return effect;
 }
 
+void SoundPlayer::Preload()
+{
+    for (const QString& name : FileNames)
+        Effect(name);
+}
+
 void SoundPlayer::Play(const QString& fileName)
 {
     QSoundEffect* effect = Effect(fileName);

@@ -15,6 +15,8 @@ public:
 
     explicit SoundPlayer(const QString& dataDir, QObject* parent = nullptr);
     void Play(const QString& fileName);
+    // Loads every sound ahead of its first use, so that the first key does not wait for it.
+    void Preload();
 
 private:
     // The data folder gets the built-in sounds the first time; a school may replace them there.

@@ -32,7 +32,7 @@ TEST(BotGame, SameSeedSameGame)
     ASSERT_TRUE(first.ended);
     EXPECT_EQ(first.score, second.score);
     EXPECT_EQ(first.keysTyped, second.keysTyped);
-    EXPECT_EQ(first.elapsedMs, second.elapsedMs);
+    EXPECT_EQ(first.gameLengthMs, second.gameLengthMs);
 
     const auto other = BotPlayer(3, 20, {.msPerKey = 400, .errorRate = 0.05, .seed = 100}).Play();
     EXPECT_NE(other.keysTyped, first.keysTyped);

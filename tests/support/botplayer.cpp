@@ -104,6 +104,6 @@ BotPlayer::Outcome BotPlayer::Play(int64_t timeLimitMs)
     outcome.ended = events_.ended;
     outcome.won = engine_.GameStatusIndicator();
     outcome.score = player->Score();
-    outcome.elapsedMs = clock_.now - start;
+    outcome.gameLengthMs = clock_.now - start;
     return outcome;
 }

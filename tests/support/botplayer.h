@@ -20,7 +20,7 @@ public:
         int16_t score = 0;
         int keysTyped = 0;
         int wrongKeys = 0;
-        int64_t elapsedMs = 0;
+        int64_t gameLengthMs = 0;
     };
 
     BotPlayer(int16_t lan, int16_t difficulty, Style style);
