@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kClientWidth = 11880;
 constexpr int kClientHeight = 7845;
-constexpr int kLightsDark = 30;
 constexpr int kGramophoneOn = 54;
 constexpr int kGramophoneOff = 55;
 
@@ -206,7 +205,7 @@ void MainForm::LoadWindowPictures()
     roundWatches_->SetBackground(Bitmap(22));
     mainWatches_->SetTime(0);
     roundWatches_->SetTime(0);
-    pbLights_->setPixmap(Bitmap(kLightsDark));
+    pbLights_->setPixmap(Bitmap(engine_.LightsPicture()));
     pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
     pbStart_->SetPictures(Bitmap(QStringLiteral("start")), Bitmap(QStringLiteral("start-pressed")));
     pbStart_->setCursor(HandCursor());

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPixmapCache>
+#include <QWidget>
 
 QPixmap Bitmap(const QString& name)
 {
@@ -26,4 +27,10 @@ QPixmap Bitmap(const QString& name)
 QPixmap Bitmap(int id)
 {
     return Bitmap(QString::number(id));
+}
+
+void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow)
+{
+    if (mainWindow)
+        window->move(mainWindow->geometry().topLeft() + QPoint(40, 115));
 }

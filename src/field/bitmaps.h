@@ -8,6 +8,11 @@
 QPixmap Bitmap(const QString& name);
 QPixmap Bitmap(int id);
 
+class QWidget;
+
+// Places a small window of the game 40 pixels right of and 115 below the main window's corner.
+void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow);
+
 // Converts the window design's twips to pixels (15 twips a pixel).
 constexpr int Twips(int twips)
 {

@@ -11,8 +11,7 @@ AboutForm::AboutForm(int lan, QWidget* mainWindow)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(359, 291);
-    if (mainWindow)
-        move(mainWindow->geometry().topLeft() + QPoint(40, 115));
+    PlaceBesideMainWindow(this, mainWindow);
 
     auto* panel = new QLabel(this);
     panel->setGeometry(rect());

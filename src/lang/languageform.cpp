@@ -26,8 +26,7 @@ LanguageForm::LanguageForm(int currentLan, QWidget* mainWindow)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setFixedSize(359, 241);
-    if (mainWindow)
-        move(mainWindow->geometry().topLeft() + QPoint(40, 115));
+    PlaceBesideMainWindow(this, mainWindow);
 
     auto* panel = new QLabel(this);
     panel->setGeometry(rect());

@@ -42,8 +42,7 @@ NewGameForm::NewGameForm(Context context, QWidget* mainWindow, StudentChooser ch
     }
     BuildControls();
     LoadStudentFile(chooser ? chooser : StudentChooser(&ChooseStudentFile));
-    if (mainWindow)
-        move(mainWindow->geometry().topLeft() + QPoint(40, 115));
+    PlaceBesideMainWindow(this, mainWindow);
     if (!studentLoaded_)
         txtName_->setFocus();
     ApplyTexts();
