@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need, when any is missing.
+# Installs the Debian packages the build and the game need, when any is missing.
+#   --tests   also what the tests and CI stages use (X server, proxies, databases, sanitizers,
+#             packaging validators)
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev
-  libpugixml-dev libcurl4-openssl-dev
+  # build and game
+  cmake ninja-build g++ pkg-config ccache
+  qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev qt6-translations-l10n
+  libpugixml-dev libcurl4-openssl-dev libcanberra-dev
   libgtest-dev libbenchmark-dev
+  # results server
+  libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev
   fonts-dejavu-core
 )
-if [[ "${1:-}" == "--gui-tools" ]]; then
-  packages+=(xvfb xauth xdotool imagemagick)
+if [[ "${1:-}" == "--tests" ]]; then
+  packages+=(
+    # a real X server, a window manager, national keyboard layouts, screenshots
+    xvfb xauth xdotool imagemagick openbox x11-xkb-utils
+    # real peers for the online tests
+    tinyproxy postgresql sqlite3 openssl python3 wrk chromium
+    # sanitizers and fuzzing
+    clang libclang-rt-14-dev libfuzzer-14-dev
+    # packaging and its validators
+    desktop-file-utils appstream lintian dpkg-dev file fakeroot
+  )
 fi
 
 missing=()
