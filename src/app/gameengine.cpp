@@ -59,15 +59,21 @@ void GameEngine::SetPlayerInfo(std::shared_ptr<Player> NewPlayer)
 void GameEngine::SetPlayerInfoFromTopTen(std::shared_ptr<Player> NewPlayer)
 {
     player_ = std::move(NewPlayer);
+    if (player_)
+        player_->SetDifficulty(Difficulty());
     gameActive_ = false;
     gameTime_ = roundTime_ = idleTime_ = 0;
     currentScore_ = 0;
     ClearTickBases();
+    suspended_.reset();
+    wallPending_ = true;
+    gameLan_ = lan_;
 }
 
 void GameEngine::SetLan(int16_t lan)
 {
-    if (lan == lan_)
+    // An index outside the five languages would leave the game without a key set.
+    if (lan == lan_ || lan < 0 || lan >= LanguageCount)
         return;
     lan_ = lan;
     listener_->LanguageChanged();
@@ -107,6 +113,7 @@ void GameEngine::ResetGameState()
 
 void GameEngine::StopGame()
 {
+    suspended_.reset();
     SetTimers(false, false, false);
     idleTime_ = roundTime_ = gameTime_ = 0;
     ClearTickBases();
@@ -120,15 +127,22 @@ void GameEngine::StopGame()
 
 void GameEngine::SuspendClocks()
 {
-    SetTimers({}, false, false);
+    if (suspended_)
+        return;
+    suspended_ = RunningTimers{timerStartOn_, timerMainOn_, timerRoundOn_};
+    SetTimers(false, false, false);
 }
 
 void GameEngine::ResumeClocks()
 {
+    if (!suspended_)
+        return;
+    const RunningTimers running = *suspended_;
+    suspended_.reset();
     const int64_t now = tickCount_();
     lastMainTick_ = now;
     lastRoundTick_ = now;
-    SetTimers({}, true, true);
+    SetTimers(running.start, running.main, running.round);
 }
 
 // ---- the start lights ----
@@ -148,8 +162,15 @@ void GameEngine::timerStart_Timer()
     startPhase_ = -1;
     ShowLights(kLightsDark);
 
-    if (gameTime_ == 0) {
-        keySet_ = BuildKeySet(lan_, player_ ? player_->Difficulty() : 1);
+    if (wallPending_) {
+        keySet_ = BuildGameKeySet();
+        if (keySet_.isEmpty()) {
+            // Nothing to build a wall from: no game rather than a broken one.
+            StopGame();
+            return;
+        }
+        wallPending_ = false;
+        gameLan_ = lan_;
         for (auto& line : lines_)
             line.EmptyContent();
         for (int i = 0; i < kFirstRoundLines; ++i) {
@@ -202,9 +223,21 @@ void GameEngine::ClearArrows()
 
 // ---- typed keys ----
 
+QStringList GameEngine::BuildGameKeySet() const
+{
+    return BuildKeySet(lan_, Difficulty());
+}
+
+int16_t GameEngine::Difficulty() const
+{
+    const int raw = player_ ? player_->Difficulty() : 1;
+    return static_cast<int16_t>(std::clamp(raw, 1, LevelCount));
+}
+
+// Judged against the line from the moment the round starts, whatever the clocks show.
 bool GameEngine::KeyMatches(QChar typed) const
 {
-    if (gameTime_ == 0 || currentLine_ < 0)
+    if (currentLine_ < 0)
         return false;
     const QString word = CharacterWord(typed);
     const Line& line = Lines(currentLine_);
@@ -294,7 +327,7 @@ double GameEngine::ScoreAfterFullPenalty() const
 
 double GameEngine::LineBonus() const
 {
-    const int difficulty = player_ ? player_->Difficulty() : 0;
+    const int difficulty = Difficulty();
     // Before either clock has counted anything its term adds nothing.
     const double overallTerm = gameTime_ > 0 ? 120.0 / (gameTime_ / 1000.0) : 0.0;
     const double roundTerm = roundTime_ > 0 ? (60.0 / roundTime_) / 1000.0 : 0.0;
@@ -392,7 +425,7 @@ void GameEngine::EndGame()
 
     if (player_) {
         player_->SetScore(currentScore_);
-        player_->SetLanguage(LanString());
+        player_->SetLanguage(Translations::LanguageCode(gameLan_));
         listener_->StoreResult(player_);
     }
     endOfGamePending_ = true;

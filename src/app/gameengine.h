@@ -58,6 +58,7 @@ public:
     static constexpr int32_t IdleLimit = 2400;
 
     GameEngine(TickCounter tickCount, uint64_t seed);
+    virtual ~GameEngine() = default;
 
     void SetListener(GameListener* listener);
 
@@ -80,15 +81,21 @@ public:
     void ResetGameState();
     // New game from the menu: every clock stops, the wall stays on screen.
     void StopGame();
-    // Around a question that must not count as play time.
+    // Around a question that must not count as play time: every timer stops (lights included)
+    // and ResumeClocks restarts exactly those that ran, so the game goes on where it was.
     void SuspendClocks();
     void ResumeClocks();
+    bool ClocksSuspended() const { return suspended_.has_value(); }
     // Set by EndGame; the end-of-game window clears it when it closes.
     bool EndOfGamePending() const { return endOfGamePending_; }
     void EndOfGameWindowClosed() { endOfGamePending_ = false; }
 
     bool KeyMatches(QChar typed) const;
     double LineBonus() const;
+    // The player's difficulty held to 1..60; everything in the game uses this value.
+    int16_t Difficulty() const;
+    // The language the running (or last) game is played in: the one its key set was built for.
+    int16_t GameLan() const { return gameLan_; }
 
     // State, read by the window and the tests.
     bool TimerStartOn() const { return timerStartOn_; }
@@ -124,6 +131,9 @@ protected:
         roundTime_ = roundTime;
     }
     void SetDirection(Direction direction, int16_t position);
+    void SetNextLineTime(int32_t ms) { nextLineTime_ = ms; }
+    // The tokens of the game's language and difficulty.
+    virtual QStringList BuildGameKeySet() const;
 
 private:
     void GenerateLine();
@@ -161,6 +171,9 @@ private:
     Direction direction_ = Direction::RightToLeft;
     int16_t position_ = -1;
     int16_t lan_ = 0;
+    int16_t gameLan_ = 0;
+    // Set by a new registration: the next round builds a fresh wall.
+    bool wallPending_ = false;
     bool soundOn_ = true;
     bool gameActive_ = false;
     bool gameStatusIndicator_ = false;
@@ -173,6 +186,10 @@ private:
     bool timerStartOn_ = false;
     bool timerMainOn_ = false;
     bool timerRoundOn_ = false;
+    struct RunningTimers {
+        bool start, main, round;
+    };
+    std::optional<RunningTimers> suspended_;
     Arrow direction1_;
     Arrow direction2_;
     int lightsPicture_ = 30;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "app/gameengine.h"
+#include "app/keysets.h"
 #include "fakeclock.h"
 
 namespace {
@@ -14,7 +18,27 @@ public:
     using GameEngine::SetCurrentLine;
     using GameEngine::SetCurrentScore;
     using GameEngine::SetDirection;
+    using GameEngine::SetNextLineTime;
 };
+
+// The key that types a brick's character word.
+QChar KeyOf(const QString& word)
+{
+    if (word == "MEZ")
+        return u' ';
+    if (word == "ENT")
+        return QChar(13);
+    if (word == "HVE")
+        return u'*';
+    return word.at(0);
+}
+
+// The key the current round asks for next.
+QChar RightKey(const GameEngine& engine)
+{
+    const int field = engine.Position() >= 0 ? engine.Position() : 0;
+    return KeyOf(engine.Lines(engine.CurrentLine()).FieldChar(field));
+}
 
 // A fresh engine of its own, in the first round of a game at difficulty 5.
 struct RunningGame {
@@ -142,17 +166,40 @@ TEST_F(GameEngineTest, StartButtonWithoutGameAsksForRegistration)
     EXPECT_FALSE(engine.TimerStartOn());
 }
 
-TEST_F(GameEngineTest, KeyBeforeOverallClockHasCountedIsWrong)
+// A pupil who types the moment the lights go out is judged against the line, although the
+// overall clock has not counted anything yet.
+TEST_F(GameEngineTest, KeysCountFromTheFirstMomentOfTheRound)
 {
-    StartFirstRound();
-    const QString word = engine.Lines(7).FieldChar(engine.Position() < 0 ? 0 : engine.Position());
-    engine.timerMain_Timer(); // first tick only takes the tick base
-    ASSERT_EQ(engine.GameTime(), 0);
+    for (const int mainTicks : {0, 1}) { // the first tick only takes the tick base
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        for (int i = 0; i < mainTicks; ++i)
+            e.timerMain_Timer();
+        ASSERT_EQ(e.GameTime(), 0);
 
-    engine.Form_KeyPress(word == "MEZ" ? QChar(u' ') : word.at(0));
-    EXPECT_EQ(events.sounds.last(), "Error.wav");
-    EXPECT_EQ(engine.CurrentScore(), -50);
-    EXPECT_EQ(engine.CurrentLine(), 8) << "a wrong key pushes a line in";
+        for (int key = 0; key < 2; ++key)
+            e.Form_KeyPress(RightKey(e));
+        EXPECT_EQ(game.events.sounds.count("Error.wav"), 0) << mainTicks << " ticks";
+        EXPECT_EQ(e.CurrentScore(), 0) << mainTicks << " ticks";
+        EXPECT_EQ(e.CurrentLine(), 7) << mainTicks << " ticks";
+        EXPECT_EQ(game.events.endedGames, 0) << mainTicks << " ticks";
+    }
+
+    // A line cleared before the overall clock counted is a round like any other: the next one
+    // keeps the wall instead of building a new one.
+    RunningGame game(clock);
+    TestEngine& e = game.engine;
+    e.MutableLine(7).EmptyContent();
+    e.MutableLine(7).SetCharToField(9, "203*a*");
+    e.SetDirection(Direction::RightToLeft, 9);
+    const QString lineSix = e.Lines(6).FieldFullChar(0);
+    e.Form_KeyPress(u'a');
+    ASSERT_EQ(e.CurrentLine(), 6);
+    for (int i = 0; i < 5; ++i)
+        e.timerStart_Timer();
+    EXPECT_EQ(e.CurrentLine(), 6);
+    EXPECT_TRUE(e.Lines(7).IsEmpty());
+    EXPECT_EQ(e.Lines(6).FieldFullChar(0), lineSix);
 }
 
 TEST_F(GameEngineTest, WrongKeyPenaltyAndItsEndings)
@@ -165,6 +212,9 @@ TEST_F(GameEngineTest, WrongKeyPenaltyAndItsEndings)
     };
     const Case cases[] = {
         {40, 7, -14, false},     // 10 % and 50 off, play goes on
+        {35, 7, -18, false},     // -18.5: halves go to the even neighbour
+        {45, 7, -10, false},     // -9.5
+        {25, 7, -28, false},     // -27.5
         {0, 7, -50, false},      // a score of 0 loses 50
         {-20, 7, -70, true},     // below -50: ends, no further deduction
         {0, 15, -1050, true},    // wall full: the penalty, then 1000 off
@@ -365,6 +415,262 @@ TEST_F(GameEngineTest, QuestionTimeIsNotCounted)
     engine.ResumeClocks();
     engine.timerMain_Timer();
     EXPECT_EQ(engine.GameTime(), gameTime);
+}
+
+TEST_F(GameEngineTest, FullWallAtTheLineTimerCostsTenPercentOfTheScoreSizeAndFifty)
+{
+    struct Case {
+        int16_t score;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {100, 40},  // 100 - (10 + 50)
+        {0, -50},
+        {-20, -72}, // the size of the score counts, whatever its sign
+        {-35, -88}, // -88.5 to the even neighbour
+    };
+    for (const Case& c : cases) {
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        e.SetCurrentLine(15);
+        e.SetCurrentScore(c.score);
+        e.SetClocks(15000, 0);
+        e.timerMain_Timer();
+        EXPECT_EQ(game.events.endedGames, 1) << "score " << c.score;
+        EXPECT_EQ(game.player->Score(), c.expected) << "score " << c.score;
+        EXPECT_FALSE(e.GameStatusIndicator());
+        EXPECT_EQ(game.events.sounds.count("Line.wav"), 0) << "no line is pushed into a full wall";
+    }
+}
+
+TEST_F(GameEngineTest, LineTimerComparesTenthsOfASecond)
+{
+    struct Case {
+        int32_t gameTime;
+        int32_t nextLineTime;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {14949, 15000, false}, // 149.49 tenths: 149 < 150
+        {14950, 15000, true},  // 149.5 goes to 150
+        {15000, 15000, true},
+        {14800, 14850, true},  // 148.5 goes to the even 148
+        {14850, 14900, false}, // 148.5 goes to 148, below 149
+    };
+    for (const Case& c : cases) {
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        e.SetClocks(c.gameTime, 0);
+        e.SetNextLineTime(c.nextLineTime);
+        e.timerMain_Timer();
+        EXPECT_EQ(game.events.sounds.count("Line.wav"), c.pushed ? 1 : 0) << c.gameTime << " / " << c.nextLineTime;
+        EXPECT_EQ(e.CurrentLine(), c.pushed ? 8 : 7) << c.gameTime << " / " << c.nextLineTime;
+    }
+}
+
+TEST_F(GameEngineTest, ArrowsForEachDirectionOnEvenAndOddLines)
+{
+    struct Case {
+        Direction direction;
+        int16_t line;
+        Arrow left;
+        Arrow right;
+        int16_t position;
+    };
+    const Arrow none{};
+    const Case cases[] = {
+        {Direction::RightToLeft, 6, none, {11205 + 170, 495 + 435 * 6, 40}, 9},
+        {Direction::RightToLeft, 7, none, {11205 - 170, 495 + 435 * 7, 40}, 9},
+        {Direction::LeftToRight, 6, {3660 + 170, 495 + 435 * 6, 41}, none, 0},
+        {Direction::LeftToRight, 7, {3660 - 170, 495 + 435 * 7, 41}, none, 0},
+        {Direction::AnyOrder, 6, {3675 + 170, 495 + 435 * 6, 42}, {11190 + 170, 495 + 435 * 6, 42}, -1},
+        {Direction::AnyOrder, 7, {3675 - 170, 495 + 435 * 7, 42}, {11190 - 170, 495 + 435 * 7, 42}, -1},
+    };
+    StartFirstRound();
+    for (const Case& c : cases) {
+        engine.SetCurrentLine(c.line);
+        engine.SetDirection(c.direction, c.position);
+        const auto label = ::testing::Message() << "direction " << int(c.direction) << " line " << c.line;
+        EXPECT_EQ(engine.Direction1().Picture ? engine.Direction1() : none, c.left) << label;
+        EXPECT_EQ(engine.Direction2().Picture ? engine.Direction2() : none, c.right) << label;
+        EXPECT_EQ(engine.Position(), c.position) << label;
+    }
+}
+
+TEST_F(GameEngineTest, EveryDirectionComesUpOverManyRounds)
+{
+    StartFirstRound();
+    std::map<Direction, int> seen;
+    for (int round = 0; round < 60; ++round) {
+        ASSERT_TRUE(engine.TimerMainOn());
+        ++seen[engine.CurrentDirection()];
+        // Clear the round's line with one key and run the lights into the next round.
+        engine.SetCurrentLine(7);
+        Line& line = engine.MutableLine(7);
+        line.EmptyContent();
+        const int16_t field = engine.Position() >= 0 ? engine.Position() : 4;
+        line.SetCharToField(field, "203*a*");
+        engine.Form_KeyPress(u'a');
+        for (int i = 0; i < 5; ++i)
+            TickStart();
+    }
+    for (const Direction d : {Direction::RightToLeft, Direction::LeftToRight, Direction::AnyOrder})
+        EXPECT_GE(seen[d], 10) << "direction " << int(d);
+}
+
+// A new game starts from an empty wall and fresh clocks, whether the last game ended or was
+// left from the menu.
+TEST_F(GameEngineTest, NewGameEmptiesTheOldWallAndResetsClocksIntervalAndScore)
+{
+    for (const bool leftFromMenu : {false, true}) {
+        RunningGame game(clock);
+        TestEngine& e = game.engine;
+        // An old game far along: a tall wall, lines pushed in, points scored.
+        RandomGenerator random(1);
+        for (int line = 8; line < 14; ++line)
+            e.MutableLine(line).GenerateContent({"203*a*"}, random);
+        e.SetCurrentLine(13);
+        e.SetClocks(40000, 3000);
+        e.SetNextLineTime(44600);
+        e.SetCurrentScore(300);
+        e.Form_KeyPress(u'~'); // shortens the interval
+        if (leftFromMenu) {
+            e.StopGame();
+        } else {
+            e.SetCurrentScore(-100);
+            e.Form_KeyPress(u'~'); // below -50: lost
+        }
+        ASSERT_FALSE(e.GameActive());
+
+        e.SetPlayerInfo(game.player);
+        EXPECT_EQ(e.CurrentScore(), 0);
+        EXPECT_EQ(e.GameTime(), 0);
+        EXPECT_EQ(e.RoundTime(), 0);
+        for (int i = 0; i < 4; ++i)
+            e.timerStart_Timer();
+        const auto label = leftFromMenu ? "left from the menu" : "ended";
+        EXPECT_EQ(e.CurrentLine(), 7) << label;
+        for (int i = 0; i < GameEngine::LineCount; ++i)
+            EXPECT_EQ(e.Lines(i).IsEmpty(), i > 7) << label << ", line " << i;
+        EXPECT_EQ(e.NextLineTime(), 15000) << label;
+        EXPECT_EQ(e.LineIntervalCut(), 100) << label;
+    }
+}
+
+TEST_F(GameEngineTest, RoundClockStartsAtZeroInEveryRound)
+{
+    StartFirstRound();
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(engine.RoundTime(), 0) << "round " << round;
+        engine.timerRound_Timer();
+        clock.now += 700;
+        engine.timerRound_Timer();
+        EXPECT_EQ(engine.RoundTime(), 700) << "round " << round;
+        LeaveOneBrick(engine.CurrentLine(), "203*a*");
+        engine.Form_KeyPress(u'a');
+        for (int i = 0; i < 5; ++i)
+            TickStart();
+        ASSERT_TRUE(engine.TimerRoundOn());
+    }
+}
+
+// Everything that uses the difficulty uses the same value, held to 1..60.
+TEST_F(GameEngineTest, DifficultyIsHeldToOneToSixty)
+{
+    struct Case {
+        int16_t given;
+        int16_t held;
+    };
+    for (const Case c : {Case{200, 60}, Case{61, 60}, Case{60, 60}, Case{1, 1}, Case{0, 1}, Case{-7, 1}}) {
+        TestEngine e(clock.Counter(), 3);
+        auto p = std::make_shared<Player>();
+        p->SetDifficulty(c.given);
+        e.SetPlayerInfo(p);
+        for (int i = 0; i < 4; ++i)
+            e.timerStart_Timer();
+        EXPECT_EQ(e.Difficulty(), c.held) << c.given;
+        EXPECT_EQ(p->Difficulty(), c.held) << "the record shows the level played, " << c.given;
+        EXPECT_EQ(e.KeySet().join(' '), BuildKeySet(0, c.held).join(' ')) << c.given;
+        e.SetClocks(40000, 8000);
+        EXPECT_DOUBLE_EQ(e.LineBonus(), 2.1 * std::nearbyint(3.0000075 * c.held / 2.0)) << c.given;
+    }
+}
+
+TEST_F(GameEngineTest, ResultIsFiledUnderTheLanguageTheGameWasPlayedIn)
+{
+    engine.SetLan(1);
+    StartFirstRound();
+    const QStringList germanKeys = engine.KeySet();
+    engine.SetLan(4); // switched from the language window in the middle of the game
+    LeaveOneBrick(0, "203*a*");
+    engine.Form_KeyPress(u'a');
+    EXPECT_EQ(player->Language(), "DE");
+    EXPECT_EQ(engine.KeySet().join(' '), germanKeys.join(' '));
+
+    // Switched during the first lights: the game is played in the new language.
+    engine.SetPlayerInfo(player);
+    engine.SetLan(3);
+    for (int i = 0; i < 4; ++i)
+        TickStart();
+    EXPECT_EQ(engine.KeySet().join(' '), BuildKeySet(3, 10).join(' '));
+    LeaveOneBrick(0, "203*a*");
+    engine.Form_KeyPress(u'a');
+    EXPECT_EQ(player->Language(), "SK");
+}
+
+TEST_F(GameEngineTest, LanguageIndexOutsideTheFiveIsIgnored)
+{
+    engine.SetLan(2);
+    for (const int16_t bad : {int16_t{5}, int16_t{-1}, int16_t{300}}) {
+        engine.SetLan(bad);
+        EXPECT_EQ(engine.Lan(), 2) << bad;
+    }
+    StartFirstRound();
+    EXPECT_EQ(engine.KeySet().join(' '), BuildKeySet(2, 10).join(' '));
+}
+
+TEST_F(GameEngineTest, EmptyKeySetStopsTheGameInsteadOfPlaying)
+{
+    struct NoKeys : TestEngine {
+        using TestEngine::TestEngine;
+        QStringList BuildGameKeySet() const override { return {}; }
+    };
+    NoKeys e(clock.Counter(), 1);
+    e.SetListener(&events);
+    e.SetPlayerInfo(player);
+    for (int i = 0; i < 4; ++i)
+        e.timerStart_Timer();
+    EXPECT_FALSE(e.GameActive());
+    EXPECT_FALSE(e.TimerStartOn() || e.TimerMainOn() || e.TimerRoundOn());
+    EXPECT_EQ(events.storedResults, 0);
+}
+
+// Nothing moves while the end question is open, whatever phase the game is in; after No the
+// game goes on exactly where it was.
+TEST_F(GameEngineTest, SuspendedClocksResumeExactlyAsTheyRan)
+{
+    engine.SetPlayerInfo(player);
+    TickStart();
+    TickStart();
+    engine.SuspendClocks();
+    EXPECT_FALSE(engine.TimerStartOn() || engine.TimerMainOn() || engine.TimerRoundOn());
+    engine.ResumeClocks();
+    EXPECT_TRUE(engine.TimerStartOn());
+    EXPECT_FALSE(engine.TimerMainOn() || engine.TimerRoundOn());
+    EXPECT_EQ(engine.StartPhase(), 3);
+
+    TickStart();
+    TickStart();
+    ASSERT_TRUE(engine.TimerMainOn());
+    engine.timerRound_Timer();
+    engine.SuspendClocks();
+    engine.SuspendClocks(); // a second question changes nothing
+    clock.now += 10000;
+    engine.ResumeClocks();
+    EXPECT_TRUE(engine.TimerMainOn() && engine.TimerRoundOn());
+    EXPECT_FALSE(engine.TimerStartOn());
+    engine.timerRound_Timer();
+    EXPECT_EQ(engine.IdleTime(), 0) << "the question's time is no idle time";
 }
 
 } // namespace

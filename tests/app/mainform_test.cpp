@@ -111,8 +111,8 @@ void MainFormTest::controlCharactersOtherThanEnterAreNotKeys()
 
     window.TypeText(QStringLiteral("\t\x1b"));
     QCOMPARE(window.Engine().CurrentScore(), int16_t{0});
-    window.TypeText(QStringLiteral("\r"));
-    QCOMPARE(window.Engine().CurrentScore(), int16_t{-50}); // clock still 0: any key is wrong
+    window.TypeText(QStringLiteral("~"));
+    QCOMPARE(window.Engine().CurrentScore(), int16_t{-50}); // a printable key is judged
 }
 
 void MainFormTest::captionInEachLanguage_data()
