@@ -282,14 +282,14 @@ bool MainForm::ConfirmEndOfRunningGame()
 {
     if (!engine_.GameActive())
         return true;
-    const bool clocksWereRunning = engine_.TimerMainOn();
+    if (engine_.ClocksSuspended())
+        return false; // the question is already open
+    // Nothing may move under the question, the start lights included.
     engine_.SuspendClocks();
     const int lan = engine_.Lan();
     if (ask_(Translations::GameTitle(lan), Translations::EndGameQuestion(lan)))
         return true;
-    // Only a running round gets its clocks back; the time of the question does not count.
-    if (clocksWereRunning)
-        engine_.ResumeClocks();
+    engine_.ResumeClocks();
     field_->setFocus();
     return false;
 }

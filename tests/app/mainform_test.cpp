@@ -53,6 +53,8 @@ private slots:
     void languageWindowCloseBoxKeepsTheLanguage();
     void endQuestionNoResumesClocksWithoutTheQuestionTime();
     void endQuestionYesClosesTheWindow();
+    void endQuestionDuringLightsFreezesThem_data();
+    void endQuestionDuringLightsFreezesThem();
     void soundSwitchSwapsPicturesAndPlaysItsSound();
     void aboutWindowShowsDescriptionAndClosesOnEsc();
     void splashOpensMainWindowOnKeyOrAfterSixteenSeconds();
@@ -237,6 +239,49 @@ void MainFormTest::endQuestionYesClosesTheWindow()
     idle.close();
     QCOMPARE(asked, 1);
     QVERIFY(!idle.isVisible());
+}
+
+void MainFormTest::endQuestionDuringLightsFreezesThem_data()
+{
+    QTest::addColumn<bool>("fromCloseBox");
+    QTest::newRow("menu") << false;
+    QTest::newRow("close box") << true;
+}
+
+void MainFormTest::endQuestionDuringLightsFreezesThem()
+{
+    QFETCH(bool, fromCloseBox);
+    QTemporaryDir data;
+    MainForm window(data.path(), 1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GameEngine& engine = window.Engine();
+    auto player = std::make_shared<Player>();
+    player->SetDifficulty(5);
+    engine.SetPlayerInfo(player);
+    QTRY_COMPARE(engine.StartPhase(), int16_t{2}); // the first light is on
+    const int lights = engine.LightsPicture();
+
+    bool frozen = false;
+    window.SetYesNoQuestion([&](const QString&, const QString&) {
+        QTest::qWait(1600); // two steps of the lights
+        frozen = engine.StartPhase() == 2 && engine.LightsPicture() == lights && !engine.TimerMainOn()
+            && engine.GameActive();
+        return false;
+    });
+    if (fromCloseBox)
+        window.close();
+    else
+        window.EndOfApp_Click();
+    QVERIFY2(frozen, "the lights went on under the question");
+    QVERIFY(window.isVisible());
+    QVERIFY(engine.GameActive());
+    QCOMPARE(engine.StartPhase(), int16_t{2});
+    QVERIFY(engine.TimerStartOn());
+    QVERIFY(!engine.TimerMainOn());
+    // After No the lights go on from where they were into the round.
+    QTRY_VERIFY_WITH_TIMEOUT(engine.TimerMainOn(), 4000);
+    QVERIFY(engine.GameActive());
 }
 
 void MainFormTest::soundSwitchSwapsPicturesAndPlaysItsSound()
