@@ -8,6 +8,7 @@
 #include "app/datadirectory.h"
 #include "app/mainform.h"
 #include "app/splashform.h"
+#include "app/startinglanguage.h"
 #include "storage/settings.h"
 
 namespace {
@@ -80,7 +81,7 @@ int main(int argc, char* argv[])
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
     std::unique_ptr<MainForm> window;
-    auto* splash = new SplashForm(Settings::ReadDefaultLanguage(dataDir), [&] {
+    auto* splash = new SplashForm(StartingLanguage(dataDir), [&] {
         window = std::make_unique<MainForm>(dataDir, seed);
         window->show();
         // With no game set up the start button greets the player with the new-game window.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QMenuBar>
@@ -11,6 +12,7 @@
 
 #include "app/playfield.h"
 #include "app/soundplayer.h"
+#include "app/startinglanguage.h"
 #include "field/bitmaps.h"
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
@@ -18,6 +20,7 @@
 #include "field/watches.h"
 #include "lang/aboutform.h"
 #include "lang/languageform.h"
+#include "lang/standardbuttons.h"
 #include "lang/translations.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
@@ -99,9 +102,12 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
     setWindowTitle(Translations::GameTitle(0));
     CentreOnScreen();
+    buttonWords_ = new StandardButtonTranslator(QString(), this);
+    QCoreApplication::installTranslator(buttonWords_);
     engine_.SetListener(this);
     engine_.ResetGameState();
-    engine_.SetLan(Settings::ReadDefaultLanguage(dataDir_));
+    engine_.SetLan(StartingLanguage(dataDir_));
+    buttonWords_->SetLanguage(engine_.Lan());
     LoadWindowPictures();
     SetText();
     field_->setFocus();
@@ -478,6 +484,7 @@ void MainForm::StoreResult(const std::shared_ptr<Player>& player)
 
 void MainForm::LanguageChanged()
 {
+    buttonWords_->SetLanguage(engine_.Lan());
     SetText();
     SetLanguagePictures();
 }

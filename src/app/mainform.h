@@ -18,6 +18,7 @@ class PictureButton;
 class PlayField;
 class Score;
 class SoundPlayer;
+class StandardButtonTranslator;
 class Watches;
 class XmlStudentFile;
 
@@ -126,6 +127,7 @@ private:
     QTimer* timerMain_ = nullptr;
     QTimer* timerRound_ = nullptr;
     SoundPlayer* sounds_ = nullptr;
+    StandardButtonTranslator* buttonWords_ = nullptr;
 
     QPointer<QWidget> newGameForm_;
     QPointer<QWidget> languageForm_;

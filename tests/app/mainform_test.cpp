@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -11,13 +12,20 @@
 #include "app/mainform.h"
 #include "app/playfield.h"
 #include "app/splashform.h"
+#include "app/startinglanguage.h"
 #include "field/bitmaps.h"
 #include "field/picturebutton.h"
 #include "lang/aboutform.h"
 #include "lang/languageform.h"
 #include "storage/newgameform.h"
+#include "storage/settings.h"
 
 namespace {
+
+// A data folder whose settings start the game in Czech.
+struct CzechDataDir : QTemporaryDir {
+    CzechDataDir() { Settings::EnsureSettingsFile(path(), QStringLiteral("cs_CZ")); }
+};
 
 // Registers a player and runs the start lights into the first round.
 void StartRound(MainForm& window)
@@ -55,6 +63,9 @@ private slots:
     void endQuestionYesClosesTheWindow();
     void endQuestionDuringLightsFreezesThem_data();
     void endQuestionDuringLightsFreezesThem();
+    void questionButtonsSpeakTheGamesLanguage_data();
+    void questionButtonsSpeakTheGamesLanguage();
+    void unwritableDataFolderStartsInTheLocalesLanguage();
     void soundSwitchSwapsPicturesAndPlaysItsSound();
     void aboutWindowShowsDescriptionAndClosesOnEsc();
     void splashOpensMainWindowOnKeyOrAfterSixteenSeconds();
@@ -81,7 +92,7 @@ void MainFormTest::typedTextComesFromKeysAndInputMethodCommits()
 
 void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -106,7 +117,7 @@ void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
 
 void MainFormTest::controlCharactersOtherThanEnterAreNotKeys()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     StartRound(window);
     QVERIFY(window.Engine().TimerMainOn());
@@ -134,7 +145,7 @@ void MainFormTest::captionInEachLanguage()
     QFETCH(int, lan);
     QFETCH(QString, caption);
     QFETCH(QString, gameMenu);
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.SetLan(static_cast<int16_t>(lan));
     QCOMPARE(window.windowTitle(), caption);
@@ -143,7 +154,7 @@ void MainFormTest::captionInEachLanguage()
 
 void MainFormTest::languageWindowSwitchesTheProgram()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
     QCOMPARE(window.Lan(), int16_t{0});
@@ -169,7 +180,7 @@ void MainFormTest::languageWindowSwitchesTheProgram()
 
 void MainFormTest::languageWindowCloseBoxKeepsTheLanguage()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.SetLan(4);
     window.show();
@@ -190,7 +201,7 @@ void MainFormTest::languageWindowCloseBoxKeepsTheLanguage()
 
 void MainFormTest::endQuestionNoResumesClocksWithoutTheQuestionTime()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     StartRound(window);
     GameEngine& engine = window.Engine();
@@ -219,7 +230,7 @@ void MainFormTest::endQuestionNoResumesClocksWithoutTheQuestionTime()
 
 void MainFormTest::endQuestionYesClosesTheWindow()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
     StartRound(window);
@@ -251,7 +262,7 @@ void MainFormTest::endQuestionDuringLightsFreezesThem_data()
 void MainFormTest::endQuestionDuringLightsFreezesThem()
 {
     QFETCH(bool, fromCloseBox);
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -284,9 +295,77 @@ void MainFormTest::endQuestionDuringLightsFreezesThem()
     QVERIFY(engine.GameActive());
 }
 
+void MainFormTest::questionButtonsSpeakTheGamesLanguage_data()
+{
+    QTest::addColumn<int>("lan");
+    QTest::addColumn<QString>("yes");
+    QTest::addColumn<QString>("no");
+    QTest::newRow("CZ") << 0 << "Ano" << "Ne";
+    QTest::newRow("DE") << 1 << "Ja" << "Nein";
+    QTest::newRow("PL") << 2 << "Tak" << "Nie";
+    QTest::newRow("SK") << 3 << "Áno" << "Nie";
+    QTest::newRow("EN") << 4 << "Yes" << "No";
+}
+
+// The real question box, asked after the language was switched.
+void MainFormTest::questionButtonsSpeakTheGamesLanguage()
+{
+    QFETCH(int, lan);
+    QFETCH(QString, yes);
+    QFETCH(QString, no);
+    CzechDataDir data;
+    MainForm window(data.path(), 1);
+    window.show();
+    window.SetLan(lan == 0 ? 4 : 0);
+    window.SetLan(static_cast<int16_t>(lan));
+    StartRound(window);
+
+    QString shownYes;
+    QString shownNo;
+    QTimer::singleShot(0, &window, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shownYes = box->button(QMessageBox::Yes)->text().remove(u'&');
+        shownNo = box->button(QMessageBox::No)->text().remove(u'&');
+        box->button(QMessageBox::No)->click();
+    });
+    window.EndOfApp_Click();
+    QCOMPARE(shownYes, yes);
+    QCOMPARE(shownNo, no);
+    QVERIFY(window.isVisible());
+}
+
+// A data folder that cannot be written holds no settings file; the locale decides.
+void MainFormTest::unwritableDataFolderStartsInTheLocalesLanguage()
+{
+    QTemporaryDir parent;
+    QFile blocker(parent.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString dataDir = parent.filePath(QStringLiteral("file/Data")); // below a file: never made
+    QVERIFY(!Settings::EnsureSettingsFile(dataDir, QStringLiteral("de_DE.UTF-8")));
+
+    const int16_t expected = Settings::LanguageForLocale(QLocale::system().name());
+    if (expected == 0)
+        QSKIP("the system locale is Czech, the language of a missing setting");
+    MainForm window(dataDir, 1);
+    QCOMPARE(window.Lan(), expected);
+
+    struct Case {
+        const char* locale;
+        int16_t lan;
+    };
+    for (const Case c : {Case{"de_AT.UTF-8", 1}, Case{"pl_PL", 2}, Case{"sk_SK", 3}, Case{"fr_FR", 4}, Case{"C", 4}})
+        QCOMPARE(StartingLanguage(dataDir, QLatin1String(c.locale)), c.lan);
+    // A settings file that exists has the last word, even against the locale.
+    QTemporaryDir written;
+    QVERIFY(Settings::EnsureSettingsFile(written.path(), QStringLiteral("pl_PL")));
+    QCOMPARE(StartingLanguage(written.path(), QStringLiteral("de_DE")), int16_t{2});
+}
+
 void MainFormTest::soundSwitchSwapsPicturesAndPlaysItsSound()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     auto* sound = window.findChild<PictureButton*>(QStringLiteral("pbSound"));
     QCOMPARE(sound->Picture().cacheKey(), Bitmap(10000 + 5).cacheKey());
@@ -304,7 +383,7 @@ void MainFormTest::soundSwitchSwapsPicturesAndPlaysItsSound()
 
 void MainFormTest::aboutWindowShowsDescriptionAndClosesOnEsc()
 {
-    QTemporaryDir data;
+    CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
     window.About_Click();

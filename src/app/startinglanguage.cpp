@@ -1,0 +1,18 @@
+#include "app/startinglanguage.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+#include "storage/settings.h"
+
+int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName)
+{
+    if (QFileInfo::exists(Settings::SettingsFilePath(dataDir)))
+        return Settings::ReadDefaultLanguage(dataDir);
+    return Settings::LanguageForLocale(systemLocaleName);
+}
+
+int16_t StartingLanguage(const QString& dataDir)
+{
+    return StartingLanguage(dataDir, QLocale::system().name());
+}
