@@ -37,7 +37,10 @@ AboutForm::AboutForm(int lan, QWidget* mainWindow)
 
     btnClose_ = new QPushButton(texts.value(3), this);
     btnClose_->setGeometry(232, 256, 105, 23);
-    btnClose_->setDefault(true);
+    // Only Esc and a click close the window: no default button for Enter, no focus for the
+    // space bar, so a pupil typing on does not close it by accident.
+    btnClose_->setAutoDefault(false);
+    btnClose_->setFocusPolicy(Qt::NoFocus);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
 
     setWindowTitle(Translations::AboutFormCaption(lan));

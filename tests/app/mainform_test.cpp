@@ -389,10 +389,25 @@ void MainFormTest::aboutWindowShowsDescriptionAndClosesOnEsc()
     window.About_Click();
     QPointer<AboutForm> about = window.findChild<AboutForm*>();
     QVERIFY(about);
+    QVERIFY(QTest::qWaitForWindowActive(about));
     QVERIFY(about->About()->text().contains(QStringLiteral("\n\n")));
-    QTest::keyClick(about, Qt::Key_A);
-    QVERIFY(about->isVisible());
-    QTest::keyClick(about, Qt::Key_Escape);
+    // Keys go where a real key would: the focus widget of the window.
+    const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : about.data();
+        QTest::keyClick(target, key, modifiers);
+    };
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_A, Qt::NoModifier}, std::pair{Qt::Key_Return, Qt::NoModifier},
+                                         std::pair{Qt::Key_Enter, Qt::KeypadModifier}, std::pair{Qt::Key_Space, Qt::NoModifier}}) {
+        press(key, modifiers);
+        QVERIFY2(about && about->isVisible(), qPrintable(QKeySequence(key).toString()));
+    }
+    press(Qt::Key_Escape);
+    QTRY_VERIFY(!about);
+
+    window.About_Click();
+    about = window.findChild<AboutForm*>();
+    QVERIFY(about);
+    QTest::mouseClick(about->CloseButton(), Qt::LeftButton);
     QTRY_VERIFY(!about);
 }
 
