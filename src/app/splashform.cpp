@@ -25,6 +25,14 @@ SplashForm::SplashForm(int lan, std::function<void()> openMainWindow, QWidget* p
     timerStart_->start();
 }
 
+void SplashForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The keyboard must reach the splash, so that any key skips it; a window manager does not
+    // hand the focus to a splash window by itself.
+    activateWindow();
+}
+
 void SplashForm::timerStart_Timer()
 {
     splashTicks_ += 1000;
