@@ -1,7 +1,9 @@
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QtTest>
 
+#include "field/bitmaps.h"
 #include "field/picturefrombytes.h"
 #include "field/score.h"
 #include "field/watches.h"
@@ -16,6 +18,7 @@ private slots:
     void scorePlacesDigitsAndSign();
     void scoreOutOfRangeKeepsDisplay();
     void scoreMinusSignGoesAway();
+    void digitsAreDrawnAtTheirSlots();
     void picturesFromBytes();
 };
 
@@ -105,6 +108,51 @@ void DisplaysTest::scoreMinusSignGoesAway()
     score.SetScore(-1234);
     score.SetScore(1234);
     QCOMPARE(Shown(score), QStringLiteral(".|1234."));
+}
+
+// What a display paints, on a transparent ground.
+static QImage Painted(QWidget& display)
+{
+    QImage image(display.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    display.render(&image, {}, {}, QWidget::DrawChildren);
+    return image;
+}
+
+// The same pictures placed by hand where the display's slots are.
+static QImage Placed(QSize size, const QPixmap& background, const QList<std::pair<int, int>>& pictures)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawPixmap(0, 0, background);
+    for (const auto& [x, picture] : pictures)
+        painter.drawPixmap(x, 0, CustomPicture(picture));
+    return image;
+}
+
+void DisplaysTest::digitsAreDrawnAtTheirSlots()
+{
+    // 1:23:45,6: every clock slot shows another digit (digit d is picture d + 1).
+    Watches clock;
+    clock.SetTime(((1 * 60 + 23) * 60 + 45) * 1000 + 600);
+    QCOMPARE(Painted(clock), Placed(clock.size(), {}, {{1, 2}, {14, 3}, {24, 4}, {38, 5}, {48, 6}, {61, 7}}));
+
+    // Score digits d are pictures d + 11, the minus sign 30; the sign place is at x = 0.
+    const QPixmap wood = Bitmap(QStringLiteral("ScoreBackground"));
+    const struct {
+        int value;
+        QList<std::pair<int, int>> pictures;
+    } scores[] = {
+        {-12345, {{0, 30}, {9, 12}, {25, 13}, {41, 14}, {57, 15}, {73, 16}}},
+        {-7, {{25, 30}, {41, 18}}},
+        {908, {{25, 20}, {41, 11}, {57, 19}}},
+    };
+    for (const auto& c : scores) {
+        Score score;
+        score.SetScore(c.value);
+        QVERIFY2(Painted(score) == Placed(score.size(), wood, c.pictures), qPrintable(QString::number(c.value)));
+    }
 }
 
 void DisplaysTest::picturesFromBytes()

@@ -41,6 +41,19 @@ TEST(Field, WritingTokensSetsWordPictureAndColour)
     }
 }
 
+TEST(Field, ColourTableAtTheEdgesOfItsRanges)
+{
+    const Rgb purple{160, 41, 210}, blue{65, 5, 240}, pink{249, 21, 203}, orange{241, 164, 14}, green{105, 171, 75};
+    const std::pair<int, std::optional<Rgb>> cases[] = {
+        {100, std::nullopt}, {101, purple}, {132, purple}, {133, blue}, {151, blue}, {152, pink},
+        {167, pink}, {168, orange}, {183, orange}, {184, green}, {207, green}, {208, purple},
+        {211, purple}, {212, green}, {236, green}, {237, green}, {243, green}, {244, std::nullopt},
+    };
+    for (const auto& [id, colour] : cases)
+        EXPECT_EQ(BrickColor(id), colour) << "picture " << id;
+
+}
+
 TEST(Field, EmptyingRestoresTheEmptyCell)
 {
     Field field;

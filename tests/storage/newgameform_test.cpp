@@ -128,7 +128,7 @@ void NewGameFormTest::invalidEntriesGiveTheirMessageAndFocus()
     NewGameForm::Context context;
     context.lan = 4;
     FormFixture f(context);
-    QVERIFY(f.form->NameEdit()->hasFocus() || QApplication::focusWidget() == nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), f.form->NameEdit()); // nothing focused is no pass
 
     f.Fill(QStringLiteral(" J "), QStringLiteral("Novak"), QStringLiteral("School"), QStringLiteral("2010"), 0);
     f.form->btnContinue_Click();

@@ -33,11 +33,10 @@ QString fileName(int id, int scale)
 constexpr int kBrickW = 19;
 constexpr int kBrickH = 27;
 
+// The colour of the cell a brick sits in, so that picture and cell make one brick.
 QColor brickColour(int id)
 {
-    if (id >= 208 && id <= 211)
-        return {65, 5, 240};
-    if (id <= 132)
+    if (id <= 132 || (id >= 208 && id <= 211))
         return {160, 41, 210};
     if (id <= 151)
         return {65, 5, 240};

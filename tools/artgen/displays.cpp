@@ -69,8 +69,9 @@ struct Box {
 
 using Polyline = std::vector<QPointF>;
 
-// A polyline with its corners rounded (the radius is on the stroke's centre).
-QPainterPath roundedPolyline(const Polyline &pts, bool closed, double r)
+// A polyline with its corners rounded (the radius is on the stroke's centre); `radii`, when
+// given, holds the radius of each inner corner of an open polyline in turn.
+QPainterPath roundedPolyline(const Polyline &pts, bool closed, double r, const std::vector<double> &radii = {})
 {
     QPainterPath path;
     const size_t n = pts.size();
@@ -82,8 +83,13 @@ QPainterPath roundedPolyline(const Polyline &pts, bool closed, double r)
     if (!closed) {
         path.moveTo(pts[0]);
         for (size_t i = 1; i + 1 < n; ++i) {
-            path.lineTo(towards(pts[i], pts[i - 1], r));
-            path.quadTo(pts[i], towards(pts[i], pts[i + 1], r));
+            const double ri = i - 1 < radii.size() ? radii[i - 1] : r;
+            if (ri <= 0) {
+                path.lineTo(pts[i]);
+                continue;
+            }
+            path.lineTo(towards(pts[i], pts[i - 1], ri));
+            path.quadTo(pts[i], towards(pts[i], pts[i + 1], ri));
         }
         path.lineTo(pts[n - 1]);
         return path;
@@ -112,6 +118,7 @@ QPainterPath digitOutline(int d, const Box &b)
     struct Stroke {
         Polyline pts;
         bool closed = false;
+        std::vector<double> radii = {};
     };
     std::vector<Stroke> s;
     switch (d) {
@@ -120,7 +127,9 @@ QPainterPath digitOutline(int d, const Box &b)
     case 2: s = {{{{L, T}, {R, T}, {R, M}, {L, M}, {L, B}, {R, B}}}}; break;
     case 3: s = {{{{L, T}, {R, T}, {R, B}, {L, B}}}, {{{L + b.width * 0.28, M}, {R, M}}}}; break;
     case 4: s = {{{{L, T}, {L, M}, {R, M}}}, {{{R, T}, {R, B}}}}; break;
-    case 5: s = {{{{R, T}, {L, T}, {L, M}, {R, M}, {R, B}, {L, B}}}}; break;
+    // The 5 has square corners where its stem meets the two bars and a round belly, so it
+    // cannot pass for an S.
+    case 5: s = {{{{R, T}, {L, T}, {L, M}, {R - h, M}, {R, B}, {L, B}}, false, {0, 0, r * 2.5, r * 2.5}}}; break;
     case 6: s = {{{{R, T}, {L, T}, {L, B}, {R, B}, {R, M}, {L, M}}}}; break;
     case 7: s = {{{{L, T}, {R, T}, {R, B}}}}; break;
     case 8: s = {{{{L, T}, {R, T}, {R, B}, {L, B}}, true}, {{{L, M}, {R, M}}}}; break;
@@ -135,7 +144,7 @@ QPainterPath digitOutline(int d, const Box &b)
     QPainterPath outline;
     outline.setFillRule(Qt::WindingFill);
     for (const Stroke &st : s)
-        outline.addPath(stroker.createStroke(roundedPolyline(st.pts, st.closed, r)));
+        outline.addPath(stroker.createStroke(roundedPolyline(st.pts, st.closed, r, st.radii)));
     return outline.simplified();
 }
 
