@@ -1,0 +1,275 @@
+#include "online/sendresult.h"
+
+#include <QByteArray>
+#include <QUrl>
+#include <curl/curl.h>
+
+#include <limits>
+#include <memory>
+#include <mutex>
+
+#include "lang/translations.h"
+#include "online/resultcoding.h"
+#include "storage/files.h"
+#include "storage/player.h"
+#include "storage/settings.h"
+
+#ifndef BRICKWALL_RESULTS_SERVER
+#define BRICKWALL_RESULTS_SERVER "https://results.example.org"
+#endif
+
+namespace ResultSending {
+
+namespace {
+
+constexpr int kProgramMajor = BRICKWALL_VERSION_MAJOR;
+constexpr int kProgramMinor = BRICKWALL_VERSION_MINOR;
+constexpr char kPath[] = "/RegisterResult.aspx";
+constexpr char kMidnight[] = "0:00:00";
+constexpr char kCaFileVariable[] = "BRICKWALL_RESULTS_CA_FILE";
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+QString Encoded(const QString& value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+bool OlderThanProgram(const Player& player)
+{
+    if (player.MajorVer() != kProgramMajor)
+        return player.MajorVer() < kProgramMajor;
+    return player.MinorVer() < kProgramMinor;
+}
+
+// What one exchange collects while it runs.
+struct Exchange {
+    QByteArray body;
+    bool bodyTooLarge = false;
+    QByteArray statusLine; // the last status line, the proxy's own answers included
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+size_t TakeBody(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    const size_t bytes = size * count;
+    if (exchange->body.size() + qsizetype(bytes) > MaxResponseBytes) {
+        exchange->body.append(data, MaxResponseBytes - exchange->body.size());
+        exchange->bodyTooLarge = true;
+        return 0; // ends the transfer
+    }
+    exchange->body.append(data, qsizetype(bytes));
+    return bytes;
+}
+
+size_t TakeHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* exchange = static_cast<Exchange*>(user);
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/"))
+        exchange->statusLine = line;
+    return size * count;
+}
+
+int WatchCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* exchange = static_cast<const Exchange*>(user);
+    return exchange->cancel && exchange->cancel->load() ? 1 : 0;
+}
+
+// "500 Internal Server Error" from "HTTP/1.1 500 Internal Server Error".
+QString StatusText(long status, const QByteArray& statusLine)
+{
+    const QList<QByteArray> parts = statusLine.split(' ');
+    QString reason;
+    if (parts.size() > 2 && parts.at(1).toLong() == status)
+        reason = QString::fromLatin1(statusLine.mid(parts.at(0).size() + parts.at(1).size() + 2)).left(80);
+    return reason.isEmpty() ? QString::number(status) : QString::number(status) + u' ' + reason;
+}
+
+// A curl error in words, without any secret of the settings in it.
+QString CurlFailure(CURLcode code, const char* errorBuffer, const SendSettings& settings)
+{
+    QString text = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    for (const QString& secret : {settings.password, settings.login}) {
+        if (!secret.isEmpty())
+            text.replace(secret, QStringLiteral("***"));
+    }
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("The server did not answer in time (%1).").arg(text);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("No connection to the server (%1).").arg(text);
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("The server's certificate is not trusted (%1).").arg(text);
+    default:
+        return QStringLiteral("Sending failed (%1).").arg(text);
+    }
+}
+
+struct CurlHandle {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+
+} // namespace
+
+QString DefaultServer()
+{
+    return QStringLiteral(BRICKWALL_RESULTS_SERVER);
+}
+
+SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode)
+{
+    SendSettings s;
+    const QString server = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/server")).trimmed();
+    s.server = server.isEmpty() ? DefaultServer() : server;
+    s.languageCode = languageCode;
+    s.match = Settings::ReadMatchDefault(dataDir);
+    s.matchId = Settings::ReadSetting(dataDir, QStringLiteral("settings/match/id"));
+    s.proxy = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/proxy"));
+    s.timeout = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/timeout"));
+    s.login = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/login"));
+    s.password = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/passwd"));
+    s.caFile = qEnvironmentVariable(kCaFileVariable);
+    return s;
+}
+
+std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error)
+{
+    SendLimits limits;
+    if (timeout.isEmpty())
+        return limits;
+    bool whole = false;
+    const qint64 minutes = timeout.toLongLong(&whole);
+    const qint64 ms = minutes * 60000;
+    if (!whole || minutes < 1 || ms > std::numeric_limits<int32_t>::max()) {
+        if (error)
+            *error = QStringLiteral("The time-out setting \"%1\" is not a whole number of minutes from 1 to 35791.")
+                         .arg(timeout.left(20));
+        return std::nullopt;
+    }
+    limits.connectMs = static_cast<int>(ms);
+    return limits;
+}
+
+QString DatePiece(const Player& player)
+{
+    return Files::DateText(player.GameDate()).section(u' ', 0, 0);
+}
+
+QString TimePiece(const Player& player)
+{
+    const QString time = Files::DateText(player.GameDate()).section(u' ', 1, 1);
+    return time.isEmpty() ? QString::fromLatin1(kMidnight) : time;
+}
+
+QString ResultUrl(const Player& player, const SendSettings& settings)
+{
+    QString base = settings.server;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    const QString result = ResultCoding::EncodeResult(ResultCoding::ResultFields(player, Translations::VersionText()));
+    return base + QLatin1String(kPath) + QStringLiteral("?Result=") + Encoded(result)
+        + QStringLiteral("&GameID=1&Lang=") + Encoded(settings.languageCode)
+        + QStringLiteral("&Match=") + (settings.match ? QStringLiteral("true") : QStringLiteral("false"))
+        + QStringLiteral("&MatchId=") + Encoded(settings.matchId)
+        + QStringLiteral("&Date=") + Encoded(DatePiece(player))
+        + QStringLiteral("&Time=") + Encoded(TimePiece(player));
+}
+
+SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSettings& settings,
+    const std::atomic<bool>* cancel)
+{
+    if (player.Score() < 0)
+        return {SendNegativeScore, {}};
+    if (OlderThanProgram(player))
+        return {SendFailed, {}};
+
+    QString limitError;
+    const std::optional<SendLimits> limits = settings.limits ? settings.limits : LimitsFor(settings.timeout, &limitError);
+    if (!limits)
+        return {SendFailed, limitError};
+
+    InitCurlOnce();
+    std::unique_ptr<CURL, CurlHandle> handle(curl_easy_init());
+    if (!handle)
+        return {SendFailed, QStringLiteral("The network library could not be started.")};
+    CURL* curl = handle.get();
+
+    Exchange exchange;
+    exchange.cancel = cancel;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const QByteArray url = ResultUrl(player, settings).toUtf8();
+    const QByteArray proxy = settings.proxy.toUtf8();
+    const QByteArray login = settings.login.toUtf8();
+    const QByteArray password = settings.password.toUtf8();
+    const QByteArray caFile = settings.caFile.toUtf8();
+
+    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, TakeHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchCancel);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+
+    // Only the proxy named in the settings; never one from the environment.
+    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.isEmpty() ? "" : proxy.constData());
+    if (!proxy.isEmpty() && (!login.isEmpty() || !password.isEmpty())) {
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, login.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
+        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
+    }
+
+    const int stallMs = std::max(limits->sendMs, limits->receiveMs);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits->connectMs));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (stallMs + 999) / 1000)));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+        long(limits->connectMs) + long(limits->sendMs) + long(limits->receiveMs));
+
+    const CURLcode code = curl_easy_perform(curl);
+    if (exchange.bodyTooLarge)
+        return {SendFailed, QStringLiteral("The server's answer is larger than 64 KiB.")};
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return {SendFailed, QStringLiteral("Sending was cancelled.")};
+    if (code != CURLE_OK)
+        return {SendFailed, CurlFailure(code, errorBuffer, settings)};
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status > 299) {
+        // tinyproxy, among others, answers a wrong proxy login with 401 instead of 407.
+        const bool loginRefused = status == 407 || (status == 401 && !proxy.isEmpty());
+        const QString detail = loginRefused
+            ? QStringLiteral("The proxy refused the login (HTTP %1).")
+            : QStringLiteral("The server answered HTTP %1.");
+        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine))};
+    }
+
+    const QString response = QString::fromUtf8(exchange.body);
+    const qsizetype at = response.indexOf(QLatin1String("version:"));
+    ResponseTail = at < 0 ? QString() : response.mid(at + 8);
+    return {SendOk, {}};
+}
+
+} // namespace ResultSending

@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""A results endpoint for the tests that answers in one chosen way.
+
+usage: peer_server.py MODE [--cert CERT --key KEY]
+
+Prints "PORT <n>" once it listens on 127.0.0.1, then one "POST <path>" line for every request.
+MODE: ok (200, empty), version (200 "ok version:2.0"), status500, big (200 and 10 MB),
+close (drops the connection without an answer), silent (never answers), slow:SECONDS (200,
+empty, after a pause), trickle (one byte every half second, never done).
+"""
+import http.server
+import ssl
+import sys
+import time
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    mode = "ok"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, status, body=b""):
+        self.send_response(status)
+        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_POST(self):
+        print("POST " + self.path, flush=True)
+        mode = Handler.mode
+        if mode == "ok":
+            self.answer(200)
+        elif mode == "version":
+            self.answer(200, b"ok version:2.0")
+        elif mode == "status500":
+            self.answer(500, b"it broke")
+        elif mode == "big":
+            self.answer(200, b"x" * (10 * 1024 * 1024))
+        elif mode == "close":
+            self.close_connection = True
+        elif mode == "silent":
+            time.sleep(3600)
+        elif mode.startswith("slow:"):
+            time.sleep(float(mode[5:]))
+            self.answer(200)
+        elif mode == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            while True:
+                self.wfile.write(b"x")
+                self.wfile.flush()
+                time.sleep(0.5)
+
+
+def main():
+    Handler.mode = sys.argv[1]
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    if "--cert" in sys.argv:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[sys.argv.index("--cert") + 1], sys.argv[sys.argv.index("--key") + 1])
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,331 @@
+#include "online/sendresult.h"
+#include "storage/files.h"
+#include "storage/player.h"
+
+#include "peers.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace ResultSending;
+
+namespace {
+
+Player Record(const QString& name, const QString& surname, const QString& school, int16_t born, int16_t score,
+    int16_t difficulty, const QDateTime& date)
+{
+    Player p;
+    p.SetName(name);
+    p.SetSurname(surname);
+    p.SetSchool(school);
+    p.SetBornYear(born);
+    p.SetScore(score);
+    p.SetDifficulty(difficulty);
+    p.SetGameDate(Files::OleDate(date));
+    p.SetMajorVer(BRICKWALL_VERSION_MAJOR);
+    p.SetMinorVer(BRICKWALL_VERSION_MINOR);
+    return p;
+}
+
+Player SimpleRecord()
+{
+    return Record(QStringLiteral("Al"), QStringLiteral("Bo"), QStringLiteral("ZS 1"), 2014, 350, 12,
+        QDateTime(QDate(2026, 12, 4), QTime(20, 15, 33)));
+}
+
+SendSettings Direct(const QString& server)
+{
+    SendSettings s;
+    s.server = server;
+    s.languageCode = QStringLiteral("CZ");
+    return s;
+}
+
+SendLimits Short()
+{
+    return {2000, 1000, 1000};
+}
+
+} // namespace
+
+TEST(ResultUrl, RecordsGiveExactUrls)
+{
+    const struct {
+        Player player;
+        QString lang;
+        bool match;
+        QString matchId;
+        const char* url;
+    } cases[] = {
+        {SimpleRecord(), "CZ", false, "",
+         "http://h.test:81/RegisterResult.aspx?Result=230203%7C229200%7C253244135150%7C149151150147%7C148146151%7C"
+         "150149%7C147137150149137149151149145135149151157150146157148148%7C150137145%7C"
+         "&GameID=1&Lang=CZ&Match=false&MatchId=&Date=4.12.2026&Time=20%3A15%3A33"},
+        // Empty fields stand as bare separators; a game ended at midnight is sent at 0:00:00; the
+        // match id is percent-encoded, so it cannot add keys of its own.
+        {Record("", "Bo", "", 2015, 0, 60, QDateTime(QDate(2027, 1, 1), QTime(0, 0))), "EN", true,
+         QStringLiteral("Třída 5.B&x=1"),
+         "http://h.test:81/RegisterResult.aspx?Result=%7C229200%7C%7C149151150146%7C151%7C145151%7C"
+         "150137150137149151149144%7C150137145%7C"
+         "&GameID=1&Lang=EN&Match=true&MatchId=T%C5%99%C3%ADda%205.B%26x%3D1&Date=1.1.2027&Time=0%3A00%3A00"},
+        // Letters of the five languages go as their Windows-1250 bytes combined with the mask.
+        {Record(QStringLiteral("Čeňa Ů"), QStringLiteral("Größe Łódź"), QStringLiteral("Ľťň ŽŠ"), 2013, 7, 1,
+             QDateTime(QDate(2026, 3, 9), QTime(7, 5, 9))),
+         "PL", false, "",
+         "http://h.test:81/RegisterResult.aspx?Result=111194085198135126%7C224213081120194135004084195056%7C"
+         "027058085135041045%7C149151150148%7C144%7C150%7C158137148137149151149145135144157151146157151158%7C"
+         "150137145%7C&GameID=1&Lang=PL&Match=false&MatchId=&Date=9.3.2026&Time=7%3A05%3A09"},
+    };
+    for (const auto& c : cases) {
+        SendSettings s = Direct(QStringLiteral("http://h.test:81/"));
+        s.languageCode = c.lang;
+        s.match = c.match;
+        s.matchId = c.matchId;
+        EXPECT_EQ(ResultUrl(c.player, s), QString::fromLatin1(c.url));
+    }
+}
+
+TEST(ResultUrl, TimeOutSettingGivesTheLimits)
+{
+    const struct {
+        const char* setting;
+        int connectMs; // 0: refused
+    } cases[] = {{"", 60000}, {"1", 60000}, {"5", 300000}, {"15", 900000}, {"35791", 2147460000},
+                 {"35792", 0}, {"0", 0}, {"-1", 0}, {"abc", 0}, {"5 min", 0}};
+    for (const auto& c : cases) {
+        QString error;
+        const auto limits = LimitsFor(QString::fromLatin1(c.setting), &error);
+        if (c.connectMs == 0) {
+            EXPECT_FALSE(limits) << c.setting;
+            EXPECT_FALSE(error.isEmpty()) << c.setting;
+            continue;
+        }
+        ASSERT_TRUE(limits) << c.setting;
+        EXPECT_EQ(limits->connectMs, c.connectMs) << c.setting;
+        EXPECT_EQ(limits->sendMs, 30000);
+        EXPECT_EQ(limits->receiveMs, 30000);
+    }
+}
+
+TEST(ResultUrl, SettingsFileNamesServerAndConnection)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const char* connection) {
+        QFile file(dir.filePath(QStringLiteral("Game.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\"?><settings><match><default>TRUE</default><id>M7</id></match>"
+                              "<connection>")
+            + connection + "</connection></settings>");
+    };
+    write("<proxy>10.0.0.1:3128</proxy><timeout>5</timeout><login>jan</login><passwd>pw</passwd>");
+    SendSettings s = ReadSendSettings(dir.path(), QStringLiteral("SK"));
+    EXPECT_EQ(s.server, DefaultServer());
+    EXPECT_TRUE(s.server.startsWith(QLatin1String("https://")));
+    EXPECT_EQ(s.languageCode, QStringLiteral("SK"));
+    EXPECT_TRUE(s.match);
+    EXPECT_EQ(s.matchId, QStringLiteral("M7"));
+    EXPECT_EQ(s.proxy, QStringLiteral("10.0.0.1:3128"));
+    EXPECT_EQ(s.timeout, QStringLiteral("5"));
+    EXPECT_EQ(s.login, QStringLiteral("jan"));
+    EXPECT_EQ(s.password, QStringLiteral("pw"));
+
+    write("<server> http://127.0.0.1:8080 </server>");
+    s = ReadSendSettings(dir.path(), QStringLiteral("CZ"));
+    EXPECT_EQ(s.server, QStringLiteral("http://127.0.0.1:8080"));
+    EXPECT_TRUE(s.proxy.isEmpty());
+
+    s = ReadSendSettings(dir.filePath(QStringLiteral("none")), QStringLiteral("CZ"));
+    EXPECT_EQ(s.server, DefaultServer());
+    EXPECT_FALSE(s.match);
+}
+
+// Records that must not go out make no request and leave the caller's response tail alone.
+TEST(SendResult, RefusedRecordsMakeNoRequest)
+{
+    PeerServer server(QStringLiteral("ok"));
+    ASSERT_TRUE(server.Started());
+    const struct {
+        int16_t score, major, minor;
+        SendCode code;
+    } cases[] = {
+        {-1, 1, 6, SendNegativeScore},
+        {-5000, 1, 6, SendNegativeScore},
+        {100, 1, 5, SendFailed},
+        {100, 0, 9, SendFailed},
+        {100, 0, 0, SendFailed},
+    };
+    for (const auto& c : cases) {
+        Player p = SimpleRecord();
+        p.SetScore(c.score);
+        p.SetMajorVer(c.major);
+        p.SetMinorVer(c.minor);
+        QString tail = QStringLiteral("kept");
+        const SendOutcome outcome = SendResult(p, tail, Direct(server.BaseUrl()));
+        EXPECT_EQ(outcome.code, c.code) << c.score << " " << c.major << "." << c.minor;
+        EXPECT_TRUE(outcome.ErrorDetail.isEmpty());
+        EXPECT_EQ(tail, QStringLiteral("kept"));
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
+
+    Player p = SimpleRecord();
+    QString tail;
+    SendSettings s = Direct(server.BaseUrl());
+    s.timeout = QStringLiteral("five");
+    const SendOutcome outcome = SendResult(p, tail, s);
+    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String("time-out")));
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+// Versions are compared as a pair: a newer major with a smaller minor is newer.
+TEST(SendResult, CurrentAndNewerVersionsAndScoreZeroAreSent)
+{
+    PeerServer server(QStringLiteral("ok"));
+    ASSERT_TRUE(server.Started());
+    const struct {
+        int16_t score, major, minor;
+    } cases[] = {{0, 1, 6}, {100, 2, 5}, {100, 1, 7}, {100, 2, 0}};
+    for (const auto& c : cases) {
+        Player p = SimpleRecord();
+        p.SetScore(c.score);
+        p.SetMajorVer(c.major);
+        p.SetMinorVer(c.minor);
+        QString tail = QStringLiteral("old");
+        const SendOutcome outcome = SendResult(p, tail, Direct(server.BaseUrl()));
+        EXPECT_EQ(outcome.code, SendOk) << outcome.ErrorDetail.toStdString();
+        EXPECT_TRUE(tail.isEmpty());
+    }
+    const QStringList requests = server.Requests();
+    ASSERT_EQ(requests.size(), 4);
+    Player first = SimpleRecord();
+    first.SetScore(0);
+    const QString expectedPath = ResultUrl(first, Direct(server.BaseUrl())).mid(server.BaseUrl().size());
+    EXPECT_EQ(requests.at(0).toStdString(), (QStringLiteral("POST ") + expectedPath).toStdString());
+}
+
+// Every way a server can misbehave ends with a code, a worded detail and no hang.
+TEST(SendResult, MisbehavingServersEndWithTheRightCode)
+{
+    const struct {
+        const char* mode;
+        SendCode code;
+        const char* tail;   // the tail after the call
+        const char* detail; // part of the detail; "" for success
+    } cases[] = {
+        {"ok", SendOk, "", ""},
+        {"version", SendOk, "2.0", ""},
+        {"status500", SendFailed, "kept", "HTTP 500 Internal Server Error"},
+        {"big", SendFailed, "kept", "64 KiB"},
+        {"close", SendFailed, "kept", "Sending failed"},
+        {"silent", SendFailed, "kept", "did not answer in time"},
+        {"trickle", SendFailed, "kept", "did not answer in time"},
+    };
+    for (const auto& c : cases) {
+        PeerServer server(QString::fromLatin1(c.mode));
+        ASSERT_TRUE(server.Started()) << c.mode;
+        SendSettings s = Direct(server.BaseUrl());
+        s.limits = Short();
+        QString tail = QStringLiteral("kept");
+        QElapsedTimer took;
+        took.start();
+        const SendOutcome outcome = SendResult(SimpleRecord(), tail, s);
+        EXPECT_EQ(outcome.code, c.code) << c.mode << ": " << outcome.ErrorDetail.toStdString();
+        EXPECT_EQ(tail, QString::fromLatin1(c.tail)) << c.mode;
+        EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String(c.detail))) << c.mode << ": "
+                                                                          << outcome.ErrorDetail.toStdString();
+        // The whole exchange is capped at the sum of the limits.
+        EXPECT_LT(took.elapsed(), 6000) << c.mode;
+    }
+}
+
+TEST(SendResult, NoServerListeningIsAFailure)
+{
+    QString tail;
+    const SendOutcome outcome = SendResult(SimpleRecord(), tail,
+        Direct(QStringLiteral("http://127.0.0.1:%1").arg(FreePort())));
+    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String("No connection"))) << outcome.ErrorDetail.toStdString();
+}
+
+TEST(SendResult, CancelEndsTheExchangeAtOnce)
+{
+    PeerServer server(QStringLiteral("silent"));
+    ASSERT_TRUE(server.Started());
+    std::atomic<bool> cancel = false;
+    std::thread canceller([&cancel] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        cancel = true;
+    });
+    QString tail = QStringLiteral("kept");
+    QElapsedTimer took;
+    took.start();
+    const SendOutcome outcome = SendResult(SimpleRecord(), tail, Direct(server.BaseUrl()), &cancel);
+    canceller.join();
+    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_EQ(outcome.ErrorDetail, QStringLiteral("Sending was cancelled."));
+    EXPECT_EQ(tail, QStringLiteral("kept"));
+    EXPECT_LT(took.elapsed(), 3000);
+}
+
+// Through a real proxy that asks for a Basic login; no detail ever shows the login or password.
+TEST(SendResult, ThroughAProxyWithLogin)
+{
+    PeerServer server(QStringLiteral("ok"));
+    ASSERT_TRUE(server.Started());
+    Tinyproxy proxy(QStringLiteral("pupil7"), QStringLiteral("Heslo-42"));
+    ASSERT_TRUE(proxy.Started());
+    const struct {
+        const char* login;
+        const char* password;
+        SendCode code;
+    } cases[] = {
+        {"pupil7", "Heslo-42", SendOk},
+        {"pupil7", "wrong-pass", SendFailed},
+        {"intruder9", "Heslo-42", SendFailed},
+        {"", "", SendFailed},
+    };
+    for (const auto& c : cases) {
+        SendSettings s = Direct(server.BaseUrl());
+        s.proxy = proxy.Address();
+        s.login = QString::fromLatin1(c.login);
+        s.password = QString::fromLatin1(c.password);
+        s.limits = SendLimits{5000, 5000, 5000};
+        QString tail = QStringLiteral("kept");
+        const SendOutcome outcome = SendResult(SimpleRecord(), tail, s);
+        EXPECT_EQ(outcome.code, c.code) << c.login << ": " << outcome.ErrorDetail.toStdString();
+        if (c.code == SendFailed) {
+            EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String("proxy refused the login (HTTP 40")))
+                << outcome.ErrorDetail.toStdString();
+            EXPECT_EQ(tail, QStringLiteral("kept"));
+        }
+        for (const char* secret : {"pupil7", "Heslo-42", "wrong-pass", "intruder9"})
+            EXPECT_FALSE(outcome.ErrorDetail.contains(QLatin1String(secret))) << secret;
+    }
+    EXPECT_EQ(server.Requests().size(), 1);
+}
+
+// Certificates are verified; a bundle of our own makes a server with its own authority trusted.
+TEST(SendResult, HttpsVerifiesTheCertificate)
+{
+    const auto certificate = MakeTestCertificate();
+    ASSERT_TRUE(certificate->ok);
+    PeerServer server(QStringLiteral("ok"),
+        {QStringLiteral("--cert"), certificate->certFile, QStringLiteral("--key"), certificate->keyFile});
+    ASSERT_TRUE(server.Started());
+    SendSettings s = Direct(server.BaseUrl(QStringLiteral("https")));
+    s.limits = Short();
+    QString tail;
+    SendOutcome outcome = SendResult(SimpleRecord(), tail, s);
+    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String("certificate"))) << outcome.ErrorDetail.toStdString();
+
+    s.caFile = certificate->certFile;
+    outcome = SendResult(SimpleRecord(), tail, s);
+    EXPECT_EQ(outcome.code, SendOk) << outcome.ErrorDetail.toStdString();
+    EXPECT_EQ(server.Requests().size(), 1);
+}
