@@ -58,6 +58,14 @@ void GameEngine::SetPlayerInfo(std::shared_ptr<Player> NewPlayer)
 
 void GameEngine::SetPlayerInfoFromTopTen(std::shared_ptr<Player> NewPlayer)
 {
+    // A game still under way (the top-20 window registers players at any time) stops first,
+    // so that the next one begins with its own lights, wall and key set.
+    if (gameActive_ || timerStartOn_ || timerMainOn_ || timerRoundOn_) {
+        StopGame();
+        startPhase_ = -1;
+        ShowLights(kLightsDark);
+        ClearArrows();
+    }
     player_ = std::move(NewPlayer);
     if (player_)
         player_->SetDifficulty(Difficulty());

@@ -674,3 +674,57 @@ TEST_F(GameEngineTest, SuspendedClocksResumeExactlyAsTheyRan)
 }
 
 } // namespace
+
+// The top-20 window may register a player while the lights or a round run: that game stops at
+// once (no result, no end-of-game window), and the next one starts with its own lights, a new
+// wall of eight lines and the key set of the new player's level.
+TEST(GameEngineTopTen, RegistrationFromTopTenStopsTheRunningGameFirst)
+{
+    for (const bool inRound : {false, true}) {
+        FakeClock clock;
+        RunningGame game(clock); // first round, difficulty 5
+        TestEngine& engine = game.engine;
+        engine.timerMain_Timer();
+        clock.now += 300;
+        engine.timerMain_Timer();
+        if (inRound) {
+            engine.Form_KeyPress(u'\x01'); // wrong: pushes line 8 in
+            ASSERT_EQ(engine.CurrentLine(), 8);
+        } else {
+            // Line 7 cleared: the lights of the second round run.
+            engine.MutableLine(7).EmptyContent();
+            engine.MutableLine(7).SetCharToField(9, "203*a*");
+            engine.SetDirection(Direction::RightToLeft, 9);
+            engine.Form_KeyPress(u'a');
+            engine.timerStart_Timer();
+            engine.timerStart_Timer();
+            ASSERT_TRUE(engine.TimerStartOn());
+            ASSERT_EQ(engine.CurrentLine(), 6);
+        }
+
+        auto next = std::make_shared<Player>();
+        next->SetDifficulty(1);
+        engine.SetPlayerInfoFromTopTen(next);
+        EXPECT_FALSE(engine.TimerStartOn() || engine.TimerMainOn() || engine.TimerRoundOn()) << inRound;
+        EXPECT_FALSE(engine.GameActive());
+        EXPECT_EQ(engine.StartPhase(), -1);
+        EXPECT_EQ(engine.LightsPicture(), 30);
+        EXPECT_EQ(engine.Direction1().Picture + engine.Direction2().Picture, 0);
+        EXPECT_EQ(engine.GameTime(), 0);
+        EXPECT_EQ(engine.CurrentScore(), 0);
+        EXPECT_EQ(engine.NextLineTime(), 15000);
+        EXPECT_EQ(engine.LineIntervalCut(), 100);
+        EXPECT_EQ(game.events.endedGames + game.events.storedResults, 0);
+
+        engine.SetPlayerInfo(next);
+        EXPECT_TRUE(engine.TimerStartOn());
+        EXPECT_EQ(engine.StartPhase(), 1);
+        for (int i = 0; i < 4; ++i)
+            engine.timerStart_Timer();
+        EXPECT_TRUE(engine.TimerMainOn());
+        EXPECT_EQ(engine.CurrentLine(), 7) << inRound;
+        for (int i = 0; i < GameEngine::LineCount; ++i)
+            EXPECT_EQ(engine.Lines(i).IsEmpty(), i > 7) << "line " << i;
+        EXPECT_EQ(engine.KeySet(), BuildKeySet(0, 1));
+    }
+}
