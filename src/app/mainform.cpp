@@ -22,6 +22,9 @@
 #include "lang/languageform.h"
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
+#include "online/connection.h"
+#include "online/gamefinishform.h"
+#include "online/topten.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
 #include "storage/settings.h"
@@ -117,7 +120,8 @@ MainForm::~MainForm()
 {
     engine_.SetListener(nullptr);
     // The secondary windows go first, while this window can still hear of it.
-    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data()}) {
+    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
+             topTen_.data(), connection_.data()}) {
         if (window) {
             window->disconnect(this);
             delete window;
@@ -169,12 +173,6 @@ void MainForm::BuildPanel()
     pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
     connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
 
-    // Stand-in for the end-of-game window: the last result, below the lights.
-    result_ = new QLabel(field_);
-    result_->setGeometry(TwipRect(150, 6600, 3050, 900));
-    result_->setAlignment(Qt::AlignCenter);
-    result_->setWordWrap(true);
-    result_->setStyleSheet(QStringLiteral("color: #ffffff; font-size: 14px; font-weight: bold;"));
 }
 
 void MainForm::BuildMenus()
@@ -192,10 +190,6 @@ void MainForm::BuildMenus()
     help_->setObjectName(QStringLiteral("Help"));
     about_ = help_->addAction(QString(), this, &MainForm::About_Click);
     about_->setShortcut(QKeySequence(Qt::Key_F1));
-
-    // The windows of these two menu entries are not part of the program yet.
-    topChart_->setEnabled(false);
-    connectionButton_->setEnabled(false);
 
     // F10 opens the menu bar from the keyboard; letter mnemonics would take characters the
     // bricks carry.
@@ -315,7 +309,8 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     closeConfirmed_ = false;
-    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data()}) {
+    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
+             topTen_.data(), connection_.data()}) {
         if (window)
             window->close();
     }
@@ -354,12 +349,67 @@ void MainForm::TakeBackFocus()
     field_->setFocus();
 }
 
+// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
+// list already open only comes forward; it reloads on its own button.
 void MainForm::TopChart_Click()
 {
+    if (!topTen_) {
+        auto* form = new TopTen(MakeOnlineContext(), this);
+        connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
+        connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+        topTen_ = form;
+    }
+    if (const QScreen* screen = this->screen())
+        topTen_->move(screen->geometry().left() + screen->geometry().width() / 2 - Twips(6247),
+            screen->geometry().top() + Twips(2300));
+    topTen_->show();
+    topTen_->raise();
+    topTen_->activateWindow();
 }
 
 void MainForm::ConnectionButton_Click()
 {
+    if (!connection_) {
+        connection_ = new Connection(MakeOnlineContext(), this);
+        connect(connection_, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+    }
+    connection_->show();
+    connection_->raise();
+    connection_->activateWindow();
+}
+
+OnlineContext MainForm::MakeOnlineContext() const
+{
+    OnlineContext context = onlinePrompts_;
+    context.dataDir = dataDir_;
+    context.lan = engine_.Lan();
+    return context;
+}
+
+// A player from the top-20 list: any game under way stops, and the registration window opens
+// for that player.
+void MainForm::StartNewGameFromTopTen(std::shared_ptr<Player> player)
+{
+    if (player)
+        engine_.SetPlayerInfoFromTopTen(std::move(player));
+    CloseResultsWindows();
+    pbStart_Click();
+}
+
+void MainForm::NewGameFromEndOfGameWindow()
+{
+    CloseResultsWindows();
+    if (const auto player = engine_.GetPlayerInfo())
+        player->SetScore(0);
+    pbStart_Click();
+}
+
+void MainForm::CloseResultsWindows()
+{
+    for (QWidget* window : {topTen_.data(), gameFinishForm_.data()}) {
+        if (window)
+            window->close();
+    }
 }
 
 void MainForm::TypeText(const QString& text)
@@ -396,7 +446,6 @@ void MainForm::OpenNewGameWindow()
     context.studentsFolder = Settings::ReadCourseStudentsFolder(dataDir_);
     auto* form = new NewGameForm(context, this, studentChooser_);
     connect(form, &NewGameForm::PlayerRegistered, this, [this](std::shared_ptr<Player> player) {
-        result_->clear();
         engine_.SetPlayerInfo(std::move(player));
     });
     connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
@@ -406,9 +455,19 @@ void MainForm::OpenNewGameWindow()
 
 void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
 {
-    // Stand-in until the end-of-game window exists.
-    result_->setText(QString::number(player->Score()));
-    engine_.EndOfGameWindowClosed();
+    CloseResultsWindows();
+    auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
+    connect(form, &GameFinishForm::TopChartRequested, this, &MainForm::TopChart_Click);
+    connect(form, &GameFinishForm::NewGameRequested, this, &MainForm::NewGameFromEndOfGameWindow);
+    // Closing the end-of-game window, in any way, also closes the top-20 list.
+    connect(form, &QObject::destroyed, this, [this] {
+        engine_.EndOfGameWindowClosed();
+        if (topTen_)
+            topTen_->close();
+        TakeBackFocus();
+    });
+    gameFinishForm_ = form;
+    form->show();
 }
 
 // ---- GameListener ----

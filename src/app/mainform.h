@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/gameengine.h"
+#include "online/sendwindow.h"
 
 class QAction;
 class QLabel;
@@ -38,6 +39,11 @@ public:
     void SetLan(int16_t lan) { engine_.SetLan(lan); }
     QString DataDir() const { return dataDir_; }
     void SetYesNoQuestion(YesNoQuestion ask) { ask_ = std::move(ask); }
+    // How the results windows speak to the user (tests answer for the user).
+    void SetOnlinePrompts(OnlineContext prompts) { onlinePrompts_ = std::move(prompts); }
+    QWidget* GameFinishWindow() const { return gameFinishForm_; }
+    QWidget* TopTenWindow() const { return topTen_; }
+    QWidget* ConnectionWindow() const { return connection_; }
     // How the new-game window picks a pupil's file (tests give their own).
     void SetStudentChooser(std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> chooser)
     {
@@ -74,6 +80,10 @@ private:
     // Every other window opens through one of these.
     void OpenNewGameWindow();
     void OpenEndOfGameWindow(const std::shared_ptr<Player>& player);
+    OnlineContext MakeOnlineContext() const;
+    void StartNewGameFromTopTen(std::shared_ptr<Player> player);
+    void NewGameFromEndOfGameWindow();
+    void CloseResultsWindows();
 
     // GameListener
     void TimersChanged() override;
@@ -96,6 +106,7 @@ private:
     YesNoQuestion ask_;
     std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> studentChooser_;
     bool closeConfirmed_ = false;
+    OnlineContext onlinePrompts_;
 
     PlayField* field_ = nullptr;
     std::array<LineWidget*, GameEngine::LineCount> lines_{};
@@ -107,7 +118,6 @@ private:
     QLabel* pbOverallTime_ = nullptr;
     QLabel* pbLights_ = nullptr;
     QLabel* pbGramophon_ = nullptr;
-    QLabel* result_ = nullptr;
     PictureButton* pbStart_ = nullptr;
     PictureButton* pbSound_ = nullptr;
     Watches* roundWatches_ = nullptr;
@@ -132,4 +142,7 @@ private:
     QPointer<QWidget> newGameForm_;
     QPointer<QWidget> languageForm_;
     QPointer<QWidget> aboutForm_;
+    QPointer<QWidget> gameFinishForm_;
+    QPointer<QWidget> topTen_;
+    QPointer<QWidget> connection_;
 };

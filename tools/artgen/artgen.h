@@ -17,6 +17,7 @@ bool writeSounds(const QDir &out, QStringList &written);
 bool writeDisplays(const QDir &out, QStringList &written);
 bool writeLanguagePictures(const QDir &out, QStringList &written);
 bool writeWindowPictures(const QDir &out, QStringList &written);
+bool writeOnlinePictures(const QDir &out, QStringList &written);
 
 // ---- helpers shared by the picture writers (common.cpp)
 

@@ -47,7 +47,8 @@ int main(int argc, char *argv[])
 
     QStringList written;
     if (!writeBitmaps(out, written) || !writeSounds(out, written) || !writeDisplays(out, written)
-        || !writeLanguagePictures(out, written) || !writeWindowPictures(out, written)) {
+        || !writeLanguagePictures(out, written) || !writeWindowPictures(out, written)
+        || !writeOnlinePictures(out, written)) {
         std::fprintf(stderr, "artgen: failed\n");
         return 1;
     }

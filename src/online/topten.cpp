@@ -1,0 +1,186 @@
+#include "online/topten.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include "field/bitmaps.h"
+#include "lang/translations.h"
+#include "online/toptenitem.h"
+
+namespace {
+
+constexpr int kHighestDifficulty = 60;
+
+QRect TwipRect(int left, int top, int width, int height)
+{
+    return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+int RowTop(int row)
+{
+    return row < 9 ? 645 + 300 * row : 3360 + 315 * (row - 9);
+}
+
+} // namespace
+
+TopTen::TopTen(OnlineContext context, QWidget* mainWindow)
+    : QDialog(mainWindow)
+    , context_(WithStandardPrompts(std::move(context)))
+{
+    setObjectName(QStringLiteral("TopTen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    BuildControls();
+    ApplyTexts();
+    // The list comes a moment after the window, so that the window is up at once.
+    fileTimer_ = new QTimer(this);
+    fileTimer_->setSingleShot(true);
+    fileTimer_->setInterval(10);
+    connect(fileTimer_, &QTimer::timeout, this, &TopTen::TopTenFileTimer_Timer);
+    fileTimer_->start();
+}
+
+void TopTen::BuildControls()
+{
+    setFixedSize(Twips(13365), Twips(7500));
+    setStyleSheet(QStringLiteral("TopTen { background: rgb(55, 124, 34); }"));
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    const std::array<std::pair<int, int>, 8> columns{
+        {{720, 1185}, {2040, 1425}, {3840, 2340}, {6360, 1185}, {7680, 1665}, {9480, 1140}, {10680, 1140},
+         {11880, 900}}};
+    for (size_t i = 0; i < headers_.size(); ++i) {
+        auto* header = new QLabel(this);
+        header->setGeometry(TwipRect(columns[i].first, 240, columns[i].second, 345));
+        header->setFont(font);
+        header->setStyleSheet(QStringLiteral("background: rgb(82, 149, 57); color: white;"));
+        headers_[i] = header;
+    }
+    for (int row = 0; row < RowCount; ++row) {
+        auto* item = new TopTenItem(this);
+        item->move(Twips(240), Twips(RowTop(row)));
+        items_[static_cast<size_t>(row)] = item;
+    }
+    const auto button = [this](int left, int width) {
+        auto* b = new QPushButton(this);
+        b->setGeometry(TwipRect(left, 6960, width, 345));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnRefreshResult_ = button(1680, 4000);
+    btnNewGame_ = button(5880, 2000);
+    btnClose_ = button(8040, 1575);
+    btnSendSelected_ = button(9720, 3375);
+    connect(btnRefreshResult_, &QPushButton::clicked, this, &TopTen::btnRefreshResult_Click);
+    connect(btnNewGame_, &QPushButton::clicked, this, &TopTen::btnNewGame_Click);
+    connect(btnClose_, &QPushButton::clicked, this, &TopTen::close);
+    connect(btnSendSelected_, &QPushButton::clicked, this, &TopTen::btnSendSelected_Click);
+}
+
+void TopTen::ApplyTexts()
+{
+    texts_ = Translations::TopTenTexts(context_.lan).split(u'|');
+    setWindowTitle(Translations::TopTenCaption(context_.lan));
+    const std::array<int, 8> entries{1, 2, 3, 4, 5, 6, 9, 10};
+    for (size_t i = 0; i < headers_.size(); ++i)
+        headers_[i]->setText(texts_.value(entries[i]));
+    btnClose_->setText(texts_.value(8));
+    btnSendSelected_->setText(texts_.value(11));
+    btnNewGame_->setText(texts_.value(13));
+    btnRefreshResult_->setText(texts_.value(14));
+}
+
+void TopTen::TopTenFileTimer_Timer()
+{
+    fileTimer_->stop();
+    const Files::LoadResult loaded = Files::LoadCurrentLanguageResults(
+        context_.dataDir, Translations::LanguageCode(context_.lan), context_.Today());
+    if (loaded.status == Files::Status::ReadFailed) {
+        context_.message(this, texts_.value(0), texts_.value(7));
+        close();
+        return;
+    }
+    // No results file yet (a new installation) is an empty list.
+    results_ = loaded.list;
+    if (results_.size() > RowCount)
+        results_.resize(RowCount);
+    for (int row = 0; row < RowCount; ++row) {
+        TopTenItem* item = items_[static_cast<size_t>(row)];
+        if (row < int(results_.size())) {
+            item->SetOrder(row + 1);
+            item->SetPlayerInfo(*results_[static_cast<size_t>(row)], context_.Today());
+        } else {
+            item->Clear();
+        }
+    }
+}
+
+void TopTen::btnRefreshResult_Click()
+{
+    fileTimer_->start();
+}
+
+void TopTen::btnSendSelected_Click()
+{
+    QPointer<TopTen> self(this);
+    const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
+    for (;;) {
+        using namespace ResultSending;
+        QString tail;
+        int sent = 0;
+        bool allSucceeded = true;
+        SendCode last = SendOk;
+        for (size_t k = 0; k < results_.size(); ++k) {
+            if (!items_[k]->Selected())
+                continue;
+            last = SendFromWindow(this, context_, *results_[k], tail).code;
+            if (!self)
+                return;
+            if (last == SendFailed)
+                allSucceeded = false;
+            ++sent;
+        }
+        if (!allSucceeded) {
+            if (context_.askOkCancel(this, finishTexts.value(2), finishTexts.value(5)) && self)
+                continue;
+        } else if (last != SendNegativeScore && sent > 0) {
+            context_.message(this, finishTexts.value(0), tail.isEmpty() ? finishTexts.value(4) : finishTexts.value(7));
+        }
+        break;
+    }
+    if (!self)
+        return;
+    for (size_t k = 0; k < results_.size(); ++k)
+        items_[k]->SetSelected(false);
+}
+
+std::shared_ptr<Player> TopTen::PlayerOfFirstMarkedRow() const
+{
+    for (size_t k = 0; k < results_.size(); ++k) {
+        if (!items_[k]->Selected())
+            continue;
+        const Player& listed = *results_[k];
+        auto player = std::make_shared<Player>();
+        player->SetName(listed.Name());
+        player->SetSurname(listed.Surname());
+        player->SetSchool(listed.School());
+        player->SetBornYear(listed.BornYear());
+        player->SetDifficulty(static_cast<int16_t>(std::min(listed.Difficulty() + 1, kHighestDifficulty)));
+        player->SetGameDate(Files::OleDate(QDateTime::currentDateTime()));
+        player->SetScore(0);
+        player->SetMajorVer(BRICKWALL_VERSION_MAJOR);
+        player->SetMinorVer(BRICKWALL_VERSION_MINOR);
+        return player;
+    }
+    return nullptr;
+}
+
+void TopTen::btnNewGame_Click()
+{
+    const std::shared_ptr<Player> player = PlayerOfFirstMarkedRow();
+    close();
+    emit NewGameRequested(player);
+}

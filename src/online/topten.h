@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <array>
+#include <memory>
+
+#include "online/sendwindow.h"
+#include "storage/files.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class TopTenItem;
+
+// The local best twenty of the current language. Rows can be marked and sent to the results
+// list, or a marked row's player registered for a new game.
+class TopTen : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int RowCount = 20;
+
+    TopTen(OnlineContext context, QWidget* mainWindow);
+
+    void TopTenFileTimer_Timer();
+    void btnRefreshResult_Click();
+    void btnSendSelected_Click();
+    void btnNewGame_Click();
+
+    // The player of the first marked row, set up for the next game (level one higher, at most
+    // the highest); none when no row is marked.
+    std::shared_ptr<Player> PlayerOfFirstMarkedRow() const;
+
+    TopTenItem* Item(int row) const { return items_.at(static_cast<size_t>(row)); }
+    const Files::ResultList& Results() const { return results_; }
+    QPushButton* SendSelectedButton() const { return btnSendSelected_; }
+    QPushButton* NewGameButton() const { return btnNewGame_; }
+    QPushButton* CloseButton() const { return btnClose_; }
+    QPushButton* RefreshButton() const { return btnRefreshResult_; }
+    QLabel* Header(int column) const { return headers_.at(static_cast<size_t>(column)); }
+
+signals:
+    // New game pressed: the player to register, or none.
+    void NewGameRequested(std::shared_ptr<Player> player);
+
+private:
+    void BuildControls();
+    void ApplyTexts();
+    void SendMarkedRows();
+
+    OnlineContext context_;
+    QStringList texts_;
+    Files::ResultList results_;
+    std::array<TopTenItem*, RowCount> items_{};
+    std::array<QLabel*, 8> headers_{};
+    QPushButton* btnRefreshResult_ = nullptr;
+    QPushButton* btnNewGame_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    QPushButton* btnSendSelected_ = nullptr;
+    QTimer* fileTimer_ = nullptr;
+};
