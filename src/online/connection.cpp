@@ -108,8 +108,14 @@ void Connection::BuildControls()
     txtProxy_[4] = new QLineEdit(this);
     txtProxy_[4]->setGeometry(TwipRect(2450, 1350, 500, 270));
     txtProxy_[4]->setMaxLength(5);
-    for (QLineEdit* box : txtProxy_)
-        box->setTextMargins(0, 0, 0, 0);
+    // Three digits fill an address box: no padding, a smaller font, centred.
+    QFont digits = font;
+    digits.setPixelSize(10);
+    for (QLineEdit* box : txtProxy_) {
+        box->setFont(digits);
+        box->setAlignment(Qt::AlignCenter);
+        box->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px; }"));
+    }
 
     txtLogin_ = new QLineEdit(this);
     txtLogin_->setGeometry(TwipRect(3960, 1350, 1095, 240));

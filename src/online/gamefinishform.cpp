@@ -80,6 +80,8 @@ void GameFinishForm::BuildControls()
         auto* label = new QLabel(this);
         label->setGeometry(TwipRect(3960, 360 + 360 * static_cast<int>(i), 2535, 315));
         label->setFont(WindowFont(13, true));
+        // The last label reaches under the first button: the text keeps to the label's top.
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kBackground));
         labels_[i] = label;
     }

@@ -39,7 +39,7 @@ SendingWindow::SendingWindow(int lan, QWidget* parent)
     setObjectName(QStringLiteral("SendingWindow"));
     setWindowTitle(Translations::GameFinishTexts(lan).split(u'|').value(2));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     lblText_ = new QLabel(OnlineTexts::Sending(lan), this);
     bar_ = new QProgressBar(this);

@@ -1,6 +1,7 @@
 #include "online/topten.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,19 @@ constexpr int kHighestDifficulty = 60;
 QRect TwipRect(int left, int top, int width, int height)
 {
     return {Twips(left), Twips(top), Twips(width), Twips(height)};
+}
+
+// The column titles are bold at 12 pixels, smaller where a language's title would not fit.
+void FitFont(QLabel* label)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    for (int size = 12; size >= 8; --size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= label->width() - 2)
+            break;
+    }
+    label->setFont(font);
 }
 
 int RowTop(int row)
@@ -46,16 +60,12 @@ void TopTen::BuildControls()
 {
     setFixedSize(Twips(13365), Twips(7500));
     setStyleSheet(QStringLiteral("TopTen { background: rgb(55, 124, 34); }"));
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(12);
-    font.setBold(true);
     const std::array<std::pair<int, int>, 8> columns{
         {{720, 1185}, {2040, 1425}, {3840, 2340}, {6360, 1185}, {7680, 1665}, {9480, 1140}, {10680, 1140},
          {11880, 900}}};
     for (size_t i = 0; i < headers_.size(); ++i) {
         auto* header = new QLabel(this);
         header->setGeometry(TwipRect(columns[i].first, 240, columns[i].second, 345));
-        header->setFont(font);
         header->setStyleSheet(QStringLiteral("background: rgb(82, 149, 57); color: white;"));
         headers_[i] = header;
     }
@@ -85,8 +95,10 @@ void TopTen::ApplyTexts()
     texts_ = Translations::TopTenTexts(context_.lan).split(u'|');
     setWindowTitle(Translations::TopTenCaption(context_.lan));
     const std::array<int, 8> entries{1, 2, 3, 4, 5, 6, 9, 10};
-    for (size_t i = 0; i < headers_.size(); ++i)
+    for (size_t i = 0; i < headers_.size(); ++i) {
         headers_[i]->setText(texts_.value(entries[i]));
+        FitFont(headers_[i]);
+    }
     btnClose_->setText(texts_.value(8));
     btnSendSelected_->setText(texts_.value(11));
     btnNewGame_->setText(texts_.value(13));
