@@ -1,0 +1,118 @@
+// Sending results: coding a full record, and a whole send to a results server on this machine
+// (connection, request, answer), the server being brickwall-server when the build has it
+// (BRICKWALL_SERVER_BIN), otherwise a minimal in-process HTTP server that answers 200.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <thread>
+
+#include "lang/translations.h"
+#include "online/resultcoding.h"
+#include "online/sendresult.h"
+#include "storage/files.h"
+#include "storage/player.h"
+
+namespace {
+
+Player FullRecord()
+{
+    Player p;
+    p.SetName(QStringLiteral("Žofie Łucja Ďáblíková-Größe"));
+    p.SetSurname(QStringLiteral("Nováková-Ľubovnianska Śmiałek"));
+    p.SetSchool(QStringLiteral("ZŠ a MŠ T. G. Masaryka, Komenského náměstí 1234, Uherské Hradiště"));
+    p.SetBornYear(2014);
+    p.SetScore(-12345);
+    p.SetDifficulty(60);
+    p.SetGameDate(Files::OleDate(QDateTime(QDate(2026, 12, 4), QTime(20, 15, 33))));
+    p.SetMajorVer(BRICKWALL_VERSION_MAJOR);
+    p.SetMinorVer(BRICKWALL_VERSION_MINOR);
+    return p;
+}
+
+void BM_EncodeResult(benchmark::State& state)
+{
+    const Player p = FullRecord();
+    for (auto _ : state) {
+        QString result = ResultCoding::EncodeResult(ResultCoding::ResultFields(p, Translations::VersionText()));
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_EncodeResult);
+
+#ifdef BRICKWALL_SERVER_BIN
+// brickwall-server on a free port with its own data folder, for the whole benchmark.
+struct ProjectServer {
+    QTemporaryDir data;
+    QProcess process;
+    int port = 0;
+    ProjectServer()
+    {
+        httplib::Server probe;
+        port = probe.bind_to_any_port("127.0.0.1");
+        probe.stop();
+        process.start(QStringLiteral(BRICKWALL_SERVER_BIN),
+            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--data-dir"),
+             data.path()});
+        process.waitForStarted();
+        httplib::Client client("127.0.0.1", port);
+        for (int i = 0; i < 100 && !client.Get("/"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~ProjectServer()
+    {
+        process.terminate();
+        process.waitForFinished(3000);
+    }
+};
+#endif
+
+void BM_SendToLocalServer(benchmark::State& state)
+{
+#ifdef BRICKWALL_SERVER_BIN
+    ProjectServer server;
+    const int port = server.port;
+    state.SetLabel("brickwall-server");
+#else
+    httplib::Server server;
+    server.Post("/RegisterResult.aspx", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&server] { server.listen_after_bind(); });
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    state.SetLabel("in-process HTTP server");
+#endif
+    Player p = FullRecord();
+    p.SetScore(100);
+    ResultSending::SendSettings settings;
+    settings.server = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings.languageCode = QStringLiteral("CZ");
+    int16_t score = 100;
+    for (auto _ : state) {
+        p.SetScore(++score); // a new result each time, not a resend
+        QString tail;
+        const auto outcome = ResultSending::SendResult(p, tail, settings);
+        if (outcome.code != ResultSending::SendOk) {
+            state.SkipWithError(outcome.ErrorDetail.toStdString().c_str());
+            break;
+        }
+    }
+#ifndef BRICKWALL_SERVER_BIN
+    server.stop();
+    serving.join();
+#endif
+}
+BENCHMARK(BM_SendToLocalServer)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
