@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <curl/curl.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -25,6 +26,12 @@ int FreePort()
 
 namespace {
 
+size_t Collect(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
 bool Listening(int port)
 {
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -46,6 +53,69 @@ void Stop(QProcess& process)
 }
 
 } // namespace
+
+bool WaitForListening(int port, int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < ms) {
+        if (Listening(port))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+QByteArray HttpGet(const QString& url)
+{
+    QByteArray body;
+    CURL* curl = curl_easy_init();
+    const QByteArray address = url.toUtf8();
+    curl_easy_setopt(curl, CURLOPT_URL, address.constData());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 10L);
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+    const bool ok = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_cleanup(curl);
+    return ok ? body : QByteArray();
+}
+
+#ifdef BRICKWALL_SERVER_BIN
+ProjectServer::ProjectServer(const QStringList& extraArgs)
+{
+    port_ = FreePort();
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.start(QStringLiteral(BRICKWALL_SERVER_BIN),
+        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("--data-dir"),
+            data_.path(), QStringLiteral("--full-names")}
+            + extraArgs);
+    started_ = process_.waitForStarted(5000) && WaitForListening(port_, 10000);
+}
+#else
+ProjectServer::ProjectServer(const QStringList&)
+{
+}
+#endif
+
+ProjectServer::~ProjectServer()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(5000))
+            Stop(process_);
+    }
+}
+
+QString ProjectServer::BaseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+}
+
+QString ProjectServer::ListPage() const
+{
+    return QString::fromUtf8(HttpGet(BaseUrl() + QStringLiteral("/")));
+}
 
 PeerServer::PeerServer(const QString& mode, const QStringList& extraArgs)
 {
@@ -101,15 +171,7 @@ Tinyproxy::Tinyproxy(const QString& login, const QString& password)
     process_.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config});
     if (!process_.waitForStarted(5000))
         return;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000 && process_.state() == QProcess::Running) {
-        if (Listening(port_)) {
-            started_ = true;
-            return;
-        }
-        QThread::msleep(50);
-    }
+    started_ = WaitForListening(port_, 10000) && process_.state() == QProcess::Running;
 }
 
 Tinyproxy::~Tinyproxy()

@@ -11,6 +11,29 @@
 // A port nobody listens on at the moment.
 int FreePort();
 
+// Waits until something listens on the local port; false after `ms`.
+bool WaitForListening(int port, int ms);
+
+// The body of a GET, empty on any failure.
+QByteArray HttpGet(const QString& url);
+
+// brickwall-server of this build on a free port with a data folder of its own.
+class ProjectServer {
+public:
+    explicit ProjectServer(const QStringList& extraArgs = {});
+    ~ProjectServer();
+    bool Started() const { return started_; }
+    QString BaseUrl() const;
+    // The list page.
+    QString ListPage() const;
+
+private:
+    QTemporaryDir data_;
+    QProcess process_;
+    int port_ = 0;
+    bool started_ = false;
+};
+
 // tests/online/peer_server.py in one of its modes, on 127.0.0.1.
 class PeerServer {
 public:
