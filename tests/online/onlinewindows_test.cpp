@@ -508,7 +508,7 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
         QCOMPARE(form->LoginBox()->text(), QStringLiteral("jan"));
         QVERIFY(form->PasswordBox()->isEnabled());
         QCOMPARE(form->TimeoutList()->currentIndex(), 3);
-        QCOMPARE(form->TimeoutList()->itemText(3), QStringLiteral("15 Minut"));
+        QCOMPARE(form->TimeoutList()->itemText(3), QStringLiteral("15 min"));
         QCOMPARE(form->Label(4)->text(), QStringLiteral("Jméno"));
 
         // Standard connection: proxy, login and password all stored empty.
