@@ -455,6 +455,10 @@ void MainForm::OpenNewGameWindow()
 
 void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
 {
+    // The window of an earlier game goes without a word to this window: its closing must not
+    // clear the end of the game that has just ended.
+    if (gameFinishForm_)
+        gameFinishForm_->disconnect(this);
     CloseResultsWindows();
     auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
     connect(form, &GameFinishForm::TopChartRequested, this, &MainForm::TopChart_Click);

@@ -257,6 +257,22 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     qobject_cast<GameFinishForm*>(finish.data())->SendButton()->click();
     QCOMPARE(user.messages, QStringList{": < 0 !!!"});
 
+    // A second game played with the first game's window still open: that window goes, the new
+    // one is pending.
+    window.Engine().SetPlayerInfo(Record(QStringLiteral("Pavla"), 0, 5, QDate::currentDate()));
+    for (int i = 0; i < 4; ++i)
+        window.Engine().timerStart_Timer();
+    window.Engine().Form_KeyPress(QChar(1));
+    window.Engine().Form_KeyPress(QChar(1));
+    QTRY_VERIFY(!finish);
+    QTRY_VERIFY(!list);
+    finish = window.GameFinishWindow();
+    QVERIFY(finish);
+    QCOMPARE(qobject_cast<GameFinishForm*>(finish.data())->Label(0)->text(), QStringLiteral("Pavla"));
+    QVERIFY(window.Engine().EndOfGamePending());
+
+    window.TopChart_Click();
+    list = qobject_cast<TopTen*>(window.TopTenWindow());
     finish->close();
     QTRY_VERIFY(!finish);
     QTRY_VERIFY(!list);
