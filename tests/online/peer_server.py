@@ -5,6 +5,7 @@ usage: peer_server.py MODE [--cert CERT --key KEY]
 
 Prints "PORT <n>" once it listens on 127.0.0.1, then one "POST <path>" line for every request.
 MODE: ok (200, empty), version (200 "ok version:2.0"), status500, big (200 and 10 MB),
+size:BYTES (200 and that many bytes), body:TEXT (200 and the text),
 close (drops the connection without an answer), silent (never answers), slow:SECONDS (200,
 empty, after a pause), trickle (one byte every half second, never done).
 """
@@ -39,6 +40,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(500, b"it broke")
         elif mode == "big":
             self.answer(200, b"x" * (10 * 1024 * 1024))
+        elif mode.startswith("body:"):
+            self.answer(200, mode[5:].encode())
+        elif mode.startswith("size:"):
+            self.answer(200, b"x" * int(mode[5:]))
         elif mode == "close":
             self.close_connection = True
         elif mode == "silent":
