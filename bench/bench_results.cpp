@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -67,5 +69,28 @@ void BM_LoadCurrentLanguageFullFile(benchmark::State& state)
         benchmark::DoNotOptimize(Files::LoadCurrentLanguageResults(dataDir, QStringLiteral("CZ")));
 }
 BENCHMARK(BM_LoadCurrentLanguageFullFile)->Unit(benchmark::kMicrosecond);
+
+// A crafted file of about 100 KB: a hundred lines, each with twelve runs of asterisks (every
+// run a line feed or three asterisks) among bytes that read as no record.
+void BM_LoadCraftedFile(benchmark::State& state)
+{
+    QTemporaryDir root;
+    const QString dataDir = root.filePath(QStringLiteral("Data"));
+    QByteArray line;
+    for (int run = 0; run < 12; ++run)
+        line += "***" + QByteArray(80, 'a');
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += line + "\r\n";
+    QDir().mkpath(dataDir);
+    QFile file(QDir(dataDir).filePath(QLatin1String(Files::ResultsFileName)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        state.SkipWithError("cannot write the file");
+    file.close();
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Files::LoadCurrentLanguageResults(dataDir, QStringLiteral("CZ")));
+}
+BENCHMARK(BM_LoadCraftedFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

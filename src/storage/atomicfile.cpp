@@ -1,10 +1,17 @@
 #include "storage/atomicfile.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 
 bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* errorString,
                      QFileDevice::Permissions permissions)
 {
+    // QSaveFile would write to the file a symbolic link points to.
+    if (QFileInfo(path).isSymLink()) {
+        if (errorString)
+            *errorString = QStringLiteral("%1 is a symbolic link").arg(path);
+        return false;
+    }
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (written && permissions)

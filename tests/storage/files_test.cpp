@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <random>
+
 #include "resultstestsupport.h"
 #include "storage/files.h"
 #include "storage/myencrypting.h"
@@ -184,6 +186,29 @@ TEST(ResultLine, NamesOfCzechSlovakPolishGermanLettersReadBackAtEveryKeyPosition
     }
     EXPECT_GT(checked, 20000);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(ResultLine, LongNamesWithManyPossibleSplitsReadBack)
+{
+    // Full-length names of the letters that meet "***": dozens of runs of asterisks per line,
+    // far too many splits to try one by one.
+    std::mt19937 random(2026);
+    const QString letters = kDangerous + QStringLiteral("žš");
+    const auto randomText = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += letters[int(random() % uint32_t(letters.size()))];
+        return text;
+    };
+    QStringList wrong;
+    for (int i = 0; i < 200; ++i) {
+        auto p = NewResult(randomText(50), 321, QStringLiteral("SK"), randomText(50));
+        p->SetSchool(randomText(100));
+        const QByteArray line = Files::ResultLine(*p);
+        if (Files::RecordText(*Files::ParseResultLine(line, QStringLiteral("Game-1.dat"))) != Files::RecordText(*p))
+            wrong << Files::RecordText(*p);
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " wrong, first: " << wrong.value(0).toStdString();
 }
 
 // ---- Files of the format, written independently ------------------------------------------------
@@ -389,23 +414,84 @@ TEST(AddResult, UnknownLanguageIsDropped)
     EXPECT_EQ(LineCount(data.Bytes(Files::ResultsFileName)), 2);
 }
 
-TEST(AddResult, EarlierFileIsReadThenRetired)
+TEST(AddResult, BothFilesAreReadAndMergedThenTheEarlierIsRetired)
 {
     DataFolder data;
     data.PutRecords(Files::EarlierFileName,
-        {Rec(QStringLiteral("Old1"), 300), Rec(QStringLiteral("Old2"), 200, QStringLiteral("DE"))});
-    data.PutRecords(Files::ResultsFileName, {Rec(QStringLiteral("Current"), 999)});
+        {Rec(QStringLiteral("Old1"), 300), Rec(QStringLiteral("Both"), 100), Rec(QStringLiteral("Old2"), 200, QStringLiteral("DE"))});
+    data.PutRecords(Files::ResultsFileName, {Rec(QStringLiteral("Current"), 999), Rec(QStringLiteral("Both"), 150)});
     const QByteArray earlier = data.Bytes(Files::EarlierFileName);
 
-    // While the earlier file exists, it is the one read.
-    EXPECT_EQ(Current(data), QStringList {"Old1:300"});
+    // Best first; a person in both files keeps the better record.
+    EXPECT_EQ(Current(data), (QStringList {"Current:999", "Old1:300", "Both:150"}));
 
     ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 250), On()), Status::Ok);
 
     EXPECT_FALSE(QFileInfo::exists(data.File(Files::EarlierFileName)));
     EXPECT_EQ(data.Bytes(Files::BackupFileName), earlier);
-    EXPECT_EQ(Current(data), (QStringList {"Old1:300", "New:250"}));
+    EXPECT_EQ(Current(data), (QStringList {"Current:999", "Old1:300", "New:250", "Both:150"}));
     EXPECT_EQ(Others(data), QStringList {"Old2:200"});
+}
+
+TEST(AddResult, WhenTheEarlierFileCannotBeRetiredNewerResultsStay)
+{
+    DataFolder data;
+    data.PutRecords(Files::EarlierFileName, {Rec(QStringLiteral("Old"), 300)});
+    QDir().mkpath(data.File(Files::BackupFileName)); // no copy can be written
+
+    for (const auto& [name, score] : {std::pair {"First", 100}, std::pair {"Second", 50}, std::pair {"Third", 400}})
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QString::fromLatin1(name), int16_t(score)), On()), Status::Ok);
+
+    EXPECT_TRUE(QFileInfo::exists(data.File(Files::EarlierFileName)));
+    EXPECT_EQ(Current(data), (QStringList {"Third:400", "Old:300", "First:100", "Second:50"}));
+}
+
+TEST(AddResult, ANameWithLettersTheFileCannotHoldKeepsOneRecord)
+{
+    DataFolder data;
+    for (const int score : {100, 200, 150}) {
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("Nuñez"), int16_t(score), QStringLiteral("CZ"),
+                                                QStringLiteral("Chloé 😀")), On()), Status::Ok);
+    }
+    EXPECT_EQ(Current(data), QStringList {"Nu?ez:200"});
+    EXPECT_EQ(LineCount(data.Bytes(Files::ResultsFileName)), 1);
+}
+
+TEST(AddResult, DatesOfOtherRegionalFormsSurviveTheMove)
+{
+    const struct {
+        const char16_t* written;
+        const char16_t* stored;
+    } cases[] = {
+        {u"2026-12-04 20:15:33", u"4.12.2026 20:15:33"},
+        {u"2026-11-30", u"30.11.2026"},
+        {u"2026-12-04T08:05:09", u"4.12.2026 8:05:09"},
+        {u"12/4/2026 8:15:33 PM", u"4.12.2026 20:15:33"},
+        {u"12/4/2026 12:05:00 AM", u"4.12.2026 0:05:00"},
+        {u"12/4/2026 12:05:00 PM", u"4.12.2026 12:05:00"},
+        {u"11/30/2026", u"30.11.2026"},
+        {u"11/30/2026 17:00:00", u"30.11.2026 17:00:00"},
+        {u"4.12.2026 20:15:33", u"4.12.2026 20:15:33"},
+    };
+    DataFolder data;
+    QStringList records;
+    QStringList expected;
+    int score = 900;
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("P%1").arg(score);
+        records << Rec(name, score, QStringLiteral("CZ"), QString::fromUtf16(c.written));
+        expected << Rec(name, score, QStringLiteral("CZ"), QString::fromUtf16(c.stored));
+        score -= 10;
+    }
+    data.PutRecords(Files::EarlierFileName, records);
+
+    ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 1), On()), Status::Ok);
+    const auto loaded = Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday);
+    expected << Files::RecordText(*NewResult(QStringLiteral("New"), 1));
+    EXPECT_EQ(RecordTexts(loaded.list), expected);
+
+    for (const char16_t* bad : {u"12/4/2026 13:00:00 PM", u"12/4/2026 0:10:00 AM", u"2026-13-01", u"2/30/2026", u"12/4/26"})
+        EXPECT_FALSE(Files::ParseRecordDate(QString::fromUtf16(bad))) << QString::fromUtf16(bad).toStdString();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -90,53 +92,141 @@ TEST(ResultsSafety, AWriteFailingHalfWayLeavesTheOldFileWhole)
     EXPECT_EQ(cz.list.front()->Name(), QStringLiteral("New"));
 }
 
+// While it lives, file access runs with the rights of an ordinary user, so that a file without
+// read permission cannot be read even when the tests run as the superuser.
+class OrdinaryUser {
+public:
+    explicit OrdinaryUser(const DataFolder& data)
+    {
+        if (geteuid() != 0)
+            return;
+        // The ordinary user must reach the data folder, and could rewrite the file there.
+        chmod(QFile::encodeName(data.root.path()).constData(), 0711);
+        chmod(QFile::encodeName(data.dir).constData(), 0777);
+        dropped_ = seteuid(kNobody) == 0;
+    }
+    ~OrdinaryUser()
+    {
+        if (dropped_)
+            (void)seteuid(0);
+    }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool dropped_ = false;
+};
+
 TEST(ResultsSafety, AnUnreadableResultsFileIsReportedAndNotRewritten)
 {
+    const QByteArray tooLongLine(Files::MaxLineBytes + 1, 'a');
     const struct {
         const char* what;
-        bool earlierIsFolder;
-        bool currentIsFolder;
-        bool currentUnreadable;
+        std::function<void(const DataFolder&)> make;
     } cases[] = {
-        {"results file is a folder", false, true, false},
-        {"earlier file cannot be read", true, false, false},
-        {"no permission to read", false, false, true},
+        {"results file is a folder", [](const DataFolder& data) { QDir().mkpath(data.File(Files::ResultsFileName)); }},
+        {"earlier file cannot be read",
+            [](const DataFolder& data) {
+                PutFullFile(data);
+                QDir().mkpath(data.File(Files::EarlierFileName));
+            }},
+        {"no permission to read",
+            [](const DataFolder& data) {
+                PutFullFile(data);
+                QFile::setPermissions(data.File(Files::ResultsFileName), QFile::WriteOwner | QFile::WriteOther);
+            }},
+        {"longer than any results file",
+            [](const DataFolder& data) {
+                PutFullFile(data);
+                QFile file(data.File(Files::ResultsFileName));
+                ASSERT_TRUE(file.open(QIODevice::Append));
+                while (file.size() <= Files::MaxFileBytes)
+                    file.write(data.Bytes(Files::ResultsFileName));
+            }},
+        {"a line longer than any record",
+            [&](const DataFolder& data) {
+                PutFullFile(data);
+                data.Put(Files::ResultsFileName, data.Bytes(Files::ResultsFileName) + tooLongLine + "\r\n");
+            }},
+        {"a symbolic link",
+            [](const DataFolder& data) {
+                PutFullFile(data);
+                QFile::rename(data.File(Files::ResultsFileName), data.File("elsewhere.dat"));
+                QFile::link(QStringLiteral("elsewhere.dat"), data.File(Files::ResultsFileName));
+            }},
+        {"a symbolic link to nothing",
+            [](const DataFolder& data) {
+                QDir().mkpath(data.dir);
+                QFile::link(QStringLiteral("elsewhere.dat"), data.File(Files::ResultsFileName));
+            }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.currentUnreadable && geteuid() == 0)
-            continue; // the superuser reads every file
         DataFolder data;
-        if (c.currentIsFolder)
-            QDir().mkpath(data.File(Files::ResultsFileName));
-        else
-            PutFullFile(data);
-        if (c.earlierIsFolder)
-            QDir().mkpath(data.File(Files::EarlierFileName));
-        if (c.currentUnreadable)
-            QFile::setPermissions(data.File(Files::ResultsFileName), QFile::WriteOwner);
-        const QByteArray before = data.Bytes(Files::ResultsFileName);
-
-        const auto loaded = Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday);
-        EXPECT_EQ(loaded.status, Status::ReadFailed);
-        EXPECT_FALSE(loaded.errorString.isEmpty());
-        EXPECT_EQ(Files::LoadOtherLanguageResults(data.dir, QStringLiteral("CZ"), kToday).status, Status::ReadFailed);
-
-        Files::SaveOptions options;
-        options.today = kToday;
-        options.askRetry = [] {
-            ADD_FAILURE() << "a read failure is no save failure";
-            return false;
+        c.make(data);
+        const auto listing = [&] {
+            QStringList entries;
+            for (const QFileInfo& info : QDir(data.dir).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+                entries << info.fileName() + (info.isSymLink() ? QStringLiteral(" -> ") + info.symLinkTarget() : QString()) + QStringLiteral(" %1").arg(info.size());
+            return entries;
         };
-        EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 5000), options), Status::ReadFailed);
-        if (c.currentUnreadable)
-            QFile::setPermissions(data.File(Files::ResultsFileName), QFile::ReadOwner | QFile::WriteOwner);
-        EXPECT_EQ(data.Bytes(Files::ResultsFileName), before);
-        EXPECT_EQ(QFileInfo(data.File(Files::ResultsFileName)).isDir(), c.currentIsFolder);
+        const QStringList before = listing();
+        const QByteArray bytesBefore = data.Bytes("elsewhere.dat") + data.Bytes(Files::ResultsFileName);
+        {
+            OrdinaryUser user(data);
+            const auto loaded = Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday);
+            EXPECT_EQ(loaded.status, Status::ReadFailed);
+            EXPECT_FALSE(loaded.errorString.isEmpty());
+            EXPECT_EQ(Files::LoadOtherLanguageResults(data.dir, QStringLiteral("CZ"), kToday).status, Status::ReadFailed);
+
+            Files::SaveOptions options;
+            options.today = kToday;
+            options.askRetry = [] {
+                ADD_FAILURE() << "a read failure is no save failure";
+                return false;
+            };
+            EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 5000), options), Status::ReadFailed);
+        }
+        QFile::setPermissions(data.File(Files::ResultsFileName), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(listing(), before);
+        EXPECT_EQ(data.Bytes("elsewhere.dat") + data.Bytes(Files::ResultsFileName), bytesBefore);
     }
 }
 
-TEST(ResultsLock, AHeldLockKeepsOthersOutButADeadHoldersLockDoesNot)
+TEST(ResultsSafety, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave)
+{
+    DataFolder data;
+    PutFullFile(data);
+    // What a save killed before its rename leaves where the file system has no unnamed files.
+    for (const char* leftover : {"Game-1.dat.AbC123", "Game-1.dat.x9Y8z7", "Game1.bak.QwErTy"})
+        data.Put(leftover, "half a file");
+    for (const char* other : {"Game-1.dat.keep", "Game-1.dat.AbC123.txt", "notes.txt"})
+        data.Put(other, "not ours to remove");
+
+    Files::SaveOptions options;
+    options.today = kToday;
+    ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 5000), options), Status::Ok);
+    EXPECT_EQ(QDir(data.dir).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+        (QStringList {"Game-1.dat", "Game-1.dat.AbC123.txt", "Game-1.dat.keep", "notes.txt"}));
+}
+
+TEST(ResultsSafety, AnEarlierFileThatCannotBeBackedUpIsNeverWrittenThroughALink)
+{
+    DataFolder data;
+    data.PutRecords(Files::EarlierFileName, {Rec(QStringLiteral("Old"), 300)});
+    data.Put("victim", "keep me");
+    QFile::link(QStringLiteral("victim"), data.File(Files::BackupFileName));
+
+    Files::SaveOptions options;
+    options.today = kToday;
+    ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::Ok);
+    EXPECT_EQ(data.Bytes("victim"), QByteArray("keep me"));
+    EXPECT_TRUE(QFileInfo(data.File(Files::BackupFileName)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(data.File(Files::EarlierFileName)));
+    EXPECT_EQ(Summary(Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday).list),
+        (QStringList {"Old:300", "New:50"}));
+}
+
+TEST(ResultsLock, ALiveHolderKeepsOthersOutButADeadHoldersLockDoesNot)
 {
     DataFolder data;
     data.PutRecords(Files::ResultsFileName, {Rec(QStringLiteral("Ema"), 100)});
@@ -150,20 +240,33 @@ TEST(ResultsLock, AHeldLockKeepsOthersOutButADeadHoldersLockDoesNot)
     Files::SaveOptions options;
     options.today = kToday;
     options.lockTimeoutMs = 200;
-    int asked = 0;
-    options.askRetry = [&] { return ++asked < 2; };
-    EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::SaveFailed);
-    EXPECT_EQ(asked, 2);
+    options.askRetry = [] {
+        ADD_FAILURE() << "a busy lock is no failed save";
+        return false;
+    };
+    EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::Busy);
     EXPECT_EQ(data.Bytes(Files::ResultsFileName), before);
 
     // The holder dies without letting go: its lock must not block the results for ever.
     holder.kill();
     ASSERT_TRUE(holder.waitForFinished(10000));
     ASSERT_TRUE(QFileInfo::exists(data.File(Files::LockFileName)));
-    options.askRetry = {};
-    options.lockTimeoutMs = 5000;
+    options.lockTimeoutMs = 0;
     EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::Ok);
     EXPECT_EQ(Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday).list.size(), 2u);
+    EXPECT_FALSE(QFileInfo::exists(data.File(Files::LockFileName)));
+}
+
+TEST(ResultsLock, AnEmptyLockFileLeftByAKilledGameNeverBlocksASave)
+{
+    // A game killed between making the lock file and writing into it leaves it empty.
+    DataFolder data;
+    data.Put(Files::LockFileName, QByteArray());
+    Files::SaveOptions options;
+    options.today = kToday;
+    options.lockTimeoutMs = 0;
+    EXPECT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::Ok);
+    EXPECT_EQ(Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday).list.size(), 1u);
 }
 
 TEST(ResultsLock, TwoProcessesAddingAtOnceLoseNothing)

@@ -6,13 +6,13 @@
 //       language: only this process writes that language, so a missing one was lost by
 //       another writer. Prints "lost N"; exits 1 when N > 0.
 //
-//   results_writer hold DATA_DIR
-//       Takes the results lock, prints "locked" and keeps it for a minute.
+//   results_writer hold DATA_DIR [SECONDS]
+//       Takes the results lock, prints "locked" and keeps it for SECONDS (a minute when not
+//       given).
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QLockFile>
 #include <QThread>
 
 #include <cstdio>
@@ -20,6 +20,7 @@
 
 #include "storage/files.h"
 #include "storage/player.h"
+#include "storage/resultslock.h"
 
 namespace {
 
@@ -52,16 +53,15 @@ int Add(const QString& dataDir, const QString& language, int count, const QStrin
     return lost > 0 ? 1 : 0;
 }
 
-int Hold(const QString& dataDir)
+int Hold(const QString& dataDir, int seconds)
 {
     QDir().mkpath(dataDir);
-    QLockFile lock(QDir(dataDir).filePath(QLatin1String(Files::LockFileName)));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(5000))
+    ResultsLock lock(QDir(dataDir).filePath(QLatin1String(Files::LockFileName)));
+    if (lock.Lock(5000) != ResultsLock::Outcome::Locked)
         return 3;
     std::puts("locked");
     std::fflush(stdout);
-    QThread::sleep(60);
+    QThread::sleep(seconds);
     return 0;
 }
 
@@ -73,8 +73,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 6 && args[1] == QLatin1String("add"))
         return Add(args[2], args[3], args[4].toInt(), args[5]);
-    if (args.size() == 3 && args[1] == QLatin1String("hold"))
-        return Hold(args[2]);
-    std::fputs("usage: results_writer add DATA_DIR LANGUAGE COUNT TAG | hold DATA_DIR\n", stderr);
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("hold"))
+        return Hold(args[2], args.size() == 4 ? args[3].toInt() : 60);
+    std::fputs("usage: results_writer add DATA_DIR LANGUAGE COUNT TAG | hold DATA_DIR [SECONDS]\n", stderr);
     return 4;
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The lock held around every read-merge-write of the results file, so that two copies of the
+// program lose no result: an advisory lock (flock) on the file Game-1.lock. The kernel lets go
+// of it when its holder ends, however it ends, so a lock left by a killed game never blocks a
+// later save; what the file holds means nothing.
+class ResultsLock {
+public:
+    enum class Outcome {
+        Locked,
+        // Another live process holds the lock.
+        Busy,
+        // The lock file cannot be made or opened (no folder, no right to write, a symbolic link).
+        Failed,
+    };
+
+    explicit ResultsLock(QString path);
+    ~ResultsLock();
+    ResultsLock(const ResultsLock&) = delete;
+    ResultsLock& operator=(const ResultsLock&) = delete;
+
+    // Tries for at most `waitMs` milliseconds (0: once) to take the lock.
+    Outcome Lock(int waitMs);
+    bool IsLocked() const { return fd_ >= 0; }
+    // Removes the lock file and lets go; also done by the destructor.
+    void Unlock();
+
+private:
+    Outcome TryOnce();
+
+    QString path_;
+    int fd_ = -1;
+};
