@@ -27,6 +27,7 @@
 #include "online/topten.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
+#include "storage/resultsave.h"
 #include "storage/settings.h"
 
 namespace {
@@ -539,10 +540,15 @@ void MainForm::StoreResult(const std::shared_ptr<Player>& player)
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
             == QMessageBox::Ok;
     };
-    if (Files::AddResult(dataDir_, player, options) == Files::Status::ReadFailed) {
-        const QStringList texts = Translations::TopTenTexts(engine_.Lan()).split(u'|');
-        QMessageBox::warning(this, texts.value(0), texts.value(7));
-    }
+    // Another copy of the game may be saving: the save waits in the event loop, never here.
+    auto* save = new ResultSave(dataDir_, player, options, this);
+    connect(save, &ResultSave::Finished, this, [this](Files::Status status) {
+        if (status == Files::Status::ReadFailed) {
+            const QStringList texts = Translations::TopTenTexts(engine_.Lan()).split(u'|');
+            QMessageBox::warning(this, texts.value(0), texts.value(7));
+        }
+    });
+    save->Start();
 }
 
 void MainForm::LanguageChanged()
