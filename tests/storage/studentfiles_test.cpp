@@ -130,4 +130,36 @@ TEST(StudentFolder, ListsThePupilsBySurnameThenName)
     EXPECT_TRUE(ListStudents(QString()).empty());
 }
 
+// A pupil's file with `levels` elements nested inside <student>.
+QByteArray Nested(int levels)
+{
+    return QByteArray("<student><name>Eva</name><surname>Hluboká</surname><points>5</points>") + QByteArray("<x>").repeated(levels)
+        + QByteArray("</x>").repeated(levels) + "</student>";
+}
+
+TEST(StudentFile, AbsurdlyDeepNestingIsRefusedAndSaneNestingWritesBack)
+{
+    QTemporaryDir dir;
+    const QString deep = dir.filePath(QStringLiteral("deep.xml"));
+    const QString sane = dir.filePath(QStringLiteral("sane.xml"));
+    Put(deep, Nested(30000));
+    Put(sane, Nested(40));
+
+    QString error;
+    EXPECT_FALSE(XmlStudentFile::Open(deep, &error));
+    EXPECT_FALSE(error.isEmpty());
+
+    const auto file = XmlStudentFile::Open(sane);
+    ASSERT_TRUE(file);
+    file->SetPoints(77);
+    ASSERT_TRUE(file->Close());
+    const auto again = XmlStudentFile::Open(sane);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->Points(), 77);
+
+    const auto students = ListStudents(dir.path());
+    ASSERT_EQ(students.size(), 1u);
+    EXPECT_EQ(students[0].path, sane);
+}
+
 } // namespace
