@@ -88,11 +88,16 @@ std::optional<Document> LoadDocument(const QString& dataDir, bool exact, QString
     QFile file(SettingsFilePath(dataDir));
     if (!file.exists())
         return fail(QStringLiteral("The settings file does not exist."));
+    const QString tooLarge = QStringLiteral("The settings file is larger than %1 bytes.").arg(MaxFileBytes);
+    if (file.size() > MaxFileBytes)
+        return fail(tooLarge);
     if (!file.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return fail(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
+    if (bytes.size() > MaxFileBytes)
+        return fail(tooLarge);
 
     Document doc;
     DetectEncoding(bytes, doc.bom, doc.encoding);
@@ -131,6 +136,24 @@ void AppendText(const pugi::xml_node& node, std::string& out)
     }
     for (const pugi::xml_node& child : node.children())
         AppendText(child, out);
+}
+
+// The text of the first node that the path selects; empty on an invalid path or no node.
+QString SelectedText(const pugi::xml_document& xml, const QString& path)
+{
+    try {
+        const pugi::xpath_node selected = xml.select_node(path.toUtf8().constData());
+        if (selected.attribute())
+            return QString::fromUtf8(selected.attribute().value());
+        if (!selected.node())
+            return {};
+        std::string text;
+        AppendText(selected.node(), text);
+        return QString::fromStdString(text);
+    } catch (const std::exception&) {
+        // An invalid path (pugi::xpath_exception) or no memory: nothing to read.
+        return {};
+    }
 }
 
 // The position just past the '>' that ends the tag whose name starts at `pos`, and whether the
@@ -324,25 +347,23 @@ QString SettingsFilePath(const QString& dataDir)
 
 QString ReadSetting(const QString& dataDir, const QString& path)
 {
+    return ReadSettings(dataDir, {path}).value(0);
+}
+
+QStringList ReadSettings(const QString& dataDir, const QStringList& paths)
+{
+    QStringList values;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        values << QString();
     const std::optional<Document> doc = LoadDocument(dataDir, false, nullptr);
     if (!doc)
-        return {};
-    try {
-        pugi::xml_document xml;
-        if (!xml.load_buffer(doc->text.constData(), size_t(doc->text.size()), ReadFlags, pugi::encoding_utf8))
-            return {};
-        const pugi::xpath_node selected = xml.select_node(path.toUtf8().constData());
-        if (selected.attribute())
-            return QString::fromUtf8(selected.attribute().value());
-        if (!selected.node())
-            return {};
-        std::string text;
-        AppendText(selected.node(), text);
-        return QString::fromStdString(text);
-    } catch (const std::exception&) {
-        // An invalid path (pugi::xpath_exception) or no memory: nothing to read.
-        return {};
-    }
+        return values;
+    pugi::xml_document xml;
+    if (!xml.load_buffer(doc->text.constData(), size_t(doc->text.size()), ReadFlags, pugi::encoding_utf8))
+        return values;
+    for (qsizetype i = 0; i < paths.size(); ++i)
+        values[i] = SelectedText(xml, paths[i]);
+    return values;
 }
 
 int16_t ReadDefaultLanguage(const QString& dataDir)

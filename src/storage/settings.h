@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The settings file Game.ini in the data folder: despite its name an XML document
@@ -21,6 +22,10 @@ namespace Settings {
 
 inline constexpr char FileName[] = "Game.ini";
 
+// A settings file is well under a kilobyte. A larger file than this is no settings file of ours:
+// it reads as defaults, without being read into memory, and is never written.
+inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+
 // dataDir + "/Game.ini".
 QString SettingsFilePath(const QString& dataDir);
 
@@ -28,6 +33,9 @@ QString SettingsFilePath(const QString& dataDir);
 // "settings/match/id") selects; empty text on any failure: no file, an unreadable document,
 // an invalid path, nothing selected. The text is returned exactly, blanks included.
 QString ReadSetting(const QString& dataDir, const QString& path);
+
+// ReadSetting for several paths from one reading of the file, in the order of `paths`.
+QStringList ReadSettings(const QString& dataDir, const QStringList& paths);
 
 // The starting language: the text of settings/language/default when it is exactly one of
 // "0" to "4", otherwise 0.

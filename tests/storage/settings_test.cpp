@@ -349,3 +349,31 @@ TEST_F(SettingsFile, CourseStudentsFolder)
     Put("<settings><course><students>   </students></course></settings>");
     EXPECT_TRUE(ReadCourseStudentsFolder(Dir()).isEmpty());
 }
+
+TEST_F(SettingsFile, AnOverLargeFileReadsAsDefaultsAndIsNeverWritten)
+{
+    // The same settings, padded with a comment to just under and just over the limit.
+    const QByteArray settings = Fixture("installed.ini");
+    const auto padded = [&](qint64 size) {
+        const QByteArray open = "<!--";
+        const QByteArray close = "-->\n";
+        return settings + open + QByteArray(size - settings.size() - open.size() - close.size(), 'x') + close;
+    };
+    ASSERT_EQ(padded(MaxFileBytes).size(), MaxFileBytes);
+
+    Put(padded(MaxFileBytes));
+    const int16_t language = ReadDefaultLanguage(Dir());
+    ASSERT_NE(language, 0);
+    EXPECT_EQ(ReadSettings(Dir(), {"settings/match/id", "settings/language/default"}),
+        (QStringList {Read("settings/match/id"), QString::number(language)}));
+
+    const QByteArray tooLarge = padded(MaxFileBytes + 1);
+    Put(tooLarge);
+    EXPECT_EQ(ReadDefaultLanguage(Dir()), 0);
+    EXPECT_TRUE(Read("settings/connection/timeout").isEmpty());
+    EXPECT_EQ(ReadSettings(Dir(), {"settings/match/id", "settings/language/default"}), (QStringList {"", ""}));
+    QString error;
+    EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Stored(), tooLarge);
+}
