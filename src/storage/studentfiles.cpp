@@ -8,13 +8,47 @@
 
 #include <algorithm>
 #include <pugixml.hpp>
-#include <sstream>
+#include <new>
 
 #include "storage/files.h"
 
 namespace {
 
 constexpr const char* kRoot = "student";
+
+// A pupil's file is a few levels deep. Far deeper documents are refused: written back with
+// their indentation they would grow with the square of their depth.
+constexpr int kMaxDepth = 64;
+
+// The depth of the deepest node, counted without recursion.
+int Depth(const pugi::xml_document& document)
+{
+    int deepest = 0;
+    int depth = 0;
+    pugi::xml_node node = document.first_child();
+    while (node) {
+        deepest = std::max(deepest, depth + 1);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return deepest;
+}
+
+// Collects what pugixml writes.
+class ByteWriter : public pugi::xml_writer {
+public:
+    void write(const void* data, size_t size) override { bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size)); }
+    QByteArray bytes;
+};
 
 std::unique_ptr<pugi::xml_document> LoadDocument(const QString& path, QString* errorString)
 {
@@ -31,6 +65,11 @@ std::unique_ptr<pugi::xml_document> LoadDocument(const QString& path, QString* e
     if (!parsed) {
         if (errorString)
             *errorString = QString::fromUtf8(parsed.description());
+        return nullptr;
+    }
+    if (Depth(*document) > kMaxDepth) {
+        if (errorString)
+            *errorString = QStringLiteral("nested more than %1 levels deep").arg(kMaxDepth);
         return nullptr;
     }
     if (!document->child(kRoot)) {
@@ -114,9 +153,15 @@ void XmlStudentFile::SetPoints(int16_t points)
 
 bool XmlStudentFile::Close(QString* errorString)
 {
-    std::ostringstream out;
-    document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
-    return WriteAtomically(path_, QByteArray::fromStdString(out.str()), errorString);
+    ByteWriter out;
+    try {
+        document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    } catch (const std::bad_alloc&) {
+        if (errorString)
+            *errorString = QStringLiteral("out of memory");
+        return false;
+    }
+    return WriteAtomically(path_, out.bytes, errorString);
 }
 
 std::vector<StudentEntry> ListStudents(const QString& folder)
