@@ -70,17 +70,13 @@ void BM_LoadCurrentLanguageFullFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadCurrentLanguageFullFile)->Unit(benchmark::kMicrosecond);
 
-// A crafted file of about 100 KB: a hundred lines, each with twelve runs of asterisks (every
-// run a line feed or three asterisks) among bytes that read as no record.
-void BM_LoadCraftedFile(benchmark::State& state)
+// Writes a results file of `lines` copies of `line` and reads it as the top-20 window does.
+void LoadCrafted(benchmark::State& state, const QByteArray& line, int lines)
 {
     QTemporaryDir root;
     const QString dataDir = root.filePath(QStringLiteral("Data"));
-    QByteArray line;
-    for (int run = 0; run < 12; ++run)
-        line += "***" + QByteArray(80, 'a');
     QByteArray bytes;
-    for (int i = 0; i < 100; ++i)
+    for (int i = 0; i < lines; ++i)
         bytes += line + "\r\n";
     QDir().mkpath(dataDir);
     QFile file(QDir(dataDir).filePath(QLatin1String(Files::ResultsFileName)));
@@ -88,9 +84,29 @@ void BM_LoadCraftedFile(benchmark::State& state)
         state.SkipWithError("cannot write the file");
     file.close();
     state.counters["bytes"] = static_cast<double>(bytes.size());
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Files::LoadCurrentLanguageResults(dataDir, QStringLiteral("CZ")));
+    for (auto _ : state) {
+        if (Files::LoadCurrentLanguageResults(dataDir, QStringLiteral("CZ")).status != Files::Status::Ok)
+            state.SkipWithError("the file was not read");
+    }
+}
+
+// A crafted file of about 100 KB: a hundred lines, each with twelve runs of asterisks (every
+// run a line feed or three asterisks) among bytes that read as no record.
+void BM_LoadCraftedFile(benchmark::State& state)
+{
+    QByteArray line;
+    for (int run = 0; run < 12; ++run)
+        line += "***" + QByteArray(80, 'a');
+    LoadCrafted(state, line, 100);
 }
 BENCHMARK(BM_LoadCraftedFile)->Unit(benchmark::kMillisecond);
+
+// The longest file that is still read, of the longest lines, all asterisks.
+void BM_LoadLargestCraftedFile(benchmark::State& state)
+{
+    const QByteArray line(Files::MaxLineBytes, '*');
+    LoadCrafted(state, line, static_cast<int>(Files::MaxFileBytes / (line.size() + 2)));
+}
+BENCHMARK(BM_LoadLargestCraftedFile)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -123,8 +123,10 @@ struct Piece {
 };
 
 // What is known at a place of the line: the key position of the next byte, how many "|" came
-// before (counted up to kMaxBars) and whether the last character was a small letter.
-constexpr int kMaxBars = 11;
+// before and whether the last character was a small letter. Bars are counted up to three: a
+// run after the third breaks a field, so such a reading is never a whole record and need not
+// be told apart from other broken ones.
+constexpr int kMaxBars = 3;
 constexpr int kStates = 3 * (kMaxBars + 1) * 2;
 
 struct State {
