@@ -129,15 +129,21 @@ QString DefaultServer()
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode)
 {
     SendSettings s;
-    const QString server = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/server")).trimmed();
+    // One reading of the settings file for all of them.
+    const QStringList values = Settings::ReadSettings(dataDir,
+        {QStringLiteral("settings/connection/server"), QStringLiteral("settings/match/default"),
+            QStringLiteral("settings/match/id"), QStringLiteral("settings/connection/proxy"),
+            QStringLiteral("settings/connection/timeout"), QStringLiteral("settings/connection/login"),
+            QStringLiteral("settings/connection/passwd")});
+    const QString server = values[0].trimmed();
     s.server = server.isEmpty() ? DefaultServer() : server;
     s.languageCode = languageCode;
-    s.match = Settings::ReadMatchDefault(dataDir);
-    s.matchId = Settings::ReadSetting(dataDir, QStringLiteral("settings/match/id"));
-    s.proxy = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/proxy"));
-    s.timeout = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/timeout"));
-    s.login = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/login"));
-    s.password = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/passwd"));
+    s.match = Settings::IsMatchFlag(values[1]);
+    s.matchId = values[2];
+    s.proxy = values[3];
+    s.timeout = values[4];
+    s.login = values[5];
+    s.password = values[6];
     s.caFile = qEnvironmentVariable(kCaFileVariable);
     return s;
 }

@@ -376,7 +376,12 @@ int16_t ReadDefaultLanguage(const QString& dataDir)
 
 bool ReadMatchDefault(const QString& dataDir)
 {
-    return ReadSetting(dataDir, QStringLiteral("settings/match/default")).toLower() == QStringLiteral("true");
+    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/match/default")));
+}
+
+bool IsMatchFlag(const QString& text)
+{
+    return text.toLower() == QStringLiteral("true");
 }
 
 bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const QString& login,

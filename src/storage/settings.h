@@ -43,6 +43,8 @@ int16_t ReadDefaultLanguage(const QString& dataDir);
 
 // The match flag: settings/match/default equals "true" in any letter case.
 bool ReadMatchDefault(const QString& dataDir);
+// The rule of the match flag on a text read: "true" in any letter case.
+bool IsMatchFlag(const QString& text);
 
 // Stores the four connection values into the existing children proxy, timeout, login and passwd
 // of settings/connection; a child that is missing is not created. Time-out positions 0 to 3
