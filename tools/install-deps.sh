@@ -11,7 +11,7 @@ packages=(
   libpugixml-dev libcurl4-openssl-dev libcanberra-dev
   libgtest-dev libbenchmark-dev
   # results server
-  libcpp-httplib-dev libssl-dev libsqlite3-dev libpq-dev
+  libmicrohttpd-dev libssl-dev libsqlite3-dev libpq-dev
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then

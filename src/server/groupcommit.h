@@ -1,0 +1,42 @@
+#pragma once
+
+#include "server/resultstore.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+// Stores results in batches: what arrives while one transaction commits goes into the next
+// one, so many requests share one commit (and one disk sync). A result's callback runs only
+// after its transaction has committed (true) or failed (false), on the committer's thread.
+class GroupCommitter {
+public:
+    using Done = std::function<void(bool stored)>;
+
+    explicit GroupCommitter(ResultStore& store, size_t maxBatch = 1000);
+    // Stores what is queued, then stops.
+    ~GroupCommitter();
+    GroupCommitter(const GroupCommitter&) = delete;
+    GroupCommitter& operator=(const GroupCommitter&) = delete;
+
+    void Submit(Submission result, Done done);
+    // Stores what is queued and stops taking more; Submit then answers false at once.
+    void Stop();
+
+private:
+    struct Pending {
+        Submission result;
+        Done done;
+    };
+    void Run();
+
+    ResultStore& store_;
+    const size_t maxBatch_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Pending> queue_;
+    bool stopping_ = false;
+    std::thread thread_;
+};

@@ -1,0 +1,299 @@
+#include "server/httpserver.h"
+
+#include <QThread>
+#include <arpa/inet.h>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <netdb.h>
+#include <thread>
+#include <vector>
+
+struct HttpServer::Request {
+    std::string method;
+    std::string path;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool waitingForStore = false;
+    // Set by the committer before it resumes the connection.
+    int status = 0;
+    QByteArray body;
+};
+
+namespace {
+
+constexpr const char* kText = "text/plain; charset=utf-8";
+constexpr const char* kHtml = "text/html; charset=utf-8";
+constexpr const char* kCsv = "text/csv; charset=utf-8";
+constexpr auto kShutdownGrace = std::chrono::seconds(10);
+
+QueryValues Arguments(MHD_Connection* connection)
+{
+    QueryValues values;
+    MHD_get_connection_values(
+        connection, MHD_GET_ARGUMENT_KIND,
+        [](void* out, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+            static_cast<QueryValues*>(out)->emplace(key, value ? value : "");
+            return MHD_YES;
+        },
+        &values);
+    return values;
+}
+
+std::string ClientAddress(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    char host[NI_MAXHOST] = "";
+    if (info && info->client_addr) {
+        const socklen_t length = info->client_addr->sa_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+        getnameinfo(info->client_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
+    }
+    return host;
+}
+
+// "host:port" or "[v6 address]:port".
+bool ResolveListen(const QString& listen, sockaddr_storage* address, QString* error)
+{
+    const qsizetype colon = listen.lastIndexOf(u':');
+    QString host = listen.left(colon);
+    const QString port = listen.mid(colon + 1);
+    if (host.startsWith(u'[') && host.endsWith(u']'))
+        host = host.mid(1, host.size() - 2);
+    bool portOk = false;
+    const int portNumber = port.toInt(&portOk);
+    if (colon < 0 || !portOk || portNumber < 0 || portNumber > 65535) {
+        *error = QStringLiteral("--listen takes host:port, not %1").arg(listen);
+        return false;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const QByteArray hostBytes = host.toUtf8();
+    const QByteArray portBytes = port.toUtf8();
+    const int rc = getaddrinfo(host.isEmpty() ? nullptr : hostBytes.constData(), portBytes.constData(), &hints, &found);
+    if (rc != 0 || !found) {
+        *error = QStringLiteral("cannot resolve %1: %2").arg(host, QString::fromUtf8(gai_strerror(rc)));
+        return false;
+    }
+    std::memcpy(address, found->ai_addr, found->ai_addrlen);
+    freeaddrinfo(found);
+    return true;
+}
+
+} // namespace
+
+HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now)
+    : store_(store), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
+      committer_(std::make_unique<GroupCommitter>(store_))
+{
+}
+
+HttpServer::~HttpServer()
+{
+    Shutdown();
+}
+
+bool HttpServer::Start(QString* error)
+{
+    sockaddr_storage address{};
+    if (!ResolveListen(config_.listen, &address, error))
+        return false;
+    unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
+    if (address.ss_family == AF_INET6)
+        flags |= MHD_USE_IPv6;
+    const bool tls = !config_.tlsCertificate.isEmpty() && !config_.tlsKey.isEmpty();
+    if (tls) {
+        if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+            *error = QStringLiteral("this libmicrohttpd has no TLS support");
+            return false;
+        }
+        flags |= MHD_USE_TLS;
+    }
+    const unsigned threads = config_.threads > 0 ? config_.threads : std::max(2, QThread::idealThreadCount());
+    std::vector<MHD_OptionItem> options = {
+        {MHD_OPTION_SOCK_ADDR, 0, &address},
+        {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, 10000, nullptr},
+        {MHD_OPTION_CONNECTION_TIMEOUT, 30, nullptr},
+        {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServer::Completed), this},
+    };
+    if (tls) {
+        options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(config_.tlsCertificate.constData())});
+        options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(config_.tlsKey.constData())});
+    }
+    options.push_back({MHD_OPTION_END, 0, nullptr});
+    daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &HttpServer::Dispatch, this,
+        MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
+    if (!daemon_) {
+        *error = QStringLiteral("cannot listen on %1%2").arg(config_.listen,
+            tls ? QStringLiteral(" (or the TLS certificate and key do not fit)") : QString());
+        return false;
+    }
+    return true;
+}
+
+int HttpServer::Port() const
+{
+    const MHD_DaemonInfo* info = daemon_ ? MHD_get_daemon_info(daemon_, MHD_DAEMON_INFO_BIND_PORT) : nullptr;
+    return info ? info->port : 0;
+}
+
+void HttpServer::Shutdown()
+{
+    if (!daemon_)
+        return;
+    closing_ = true;
+    MHD_quiesce_daemon(daemon_);
+    // Requests in flight finish; their results are stored before they are answered.
+    const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
+    while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    committer_->Stop();
+    while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+}
+
+MHD_Result HttpServer::Dispatch(void* self, MHD_Connection* connection, const char* url, const char* method,
+    const char*, const char*, size_t* uploadSize, void** context)
+{
+    auto* server = static_cast<HttpServer*>(self);
+    auto* request = static_cast<Request*>(*context);
+    if (!request) {
+        request = new Request;
+        request->method = method;
+        request->path = url;
+        *context = request;
+        ++server->inFlight_;
+        return MHD_YES;
+    }
+    if (*uploadSize != 0) {
+        *uploadSize = 0; // a body is never needed: everything travels in the query
+        return MHD_YES;
+    }
+    if (request->waitingForStore)
+        return server->Reply(connection, *request, request->status, request->body, kText);
+    return server->Route(connection, *request);
+}
+
+void HttpServer::Completed(void* self, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+{
+    auto* server = static_cast<HttpServer*>(self);
+    auto* request = static_cast<Request*>(*context);
+    if (!request)
+        return;
+    if (server->config_.accessLog) {
+        const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - request->start).count();
+        // Method, path and status only: the query carries children's names.
+        std::fprintf(stderr, "%s %s %d %.1fms\n", request->method.c_str(), request->path.c_str(), request->status, micros / 1000.0);
+    }
+    delete request;
+    *context = nullptr;
+    --server->inFlight_;
+}
+
+MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
+{
+    const std::string& path = request.path;
+    const bool read = request.method == MHD_HTTP_METHOD_GET || request.method == MHD_HTTP_METHOD_HEAD;
+    if (path == "/RegisterResult.aspx") {
+        if (request.method != MHD_HTTP_METHOD_POST)
+            return Reply(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, "use POST\n", kText);
+        return ReceiveResult(connection, request);
+    }
+    const bool known = path == "/" || path == "/results.csv" || path == "/healthz" || path.starts_with("/match/");
+    if (!known)
+        return Reply(connection, request, MHD_HTTP_NOT_FOUND, "not found\n", kText);
+    if (!read)
+        return Reply(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, "use GET\n", kText);
+    if (path == "/healthz") {
+        const bool healthy = store_.Healthy();
+        return Reply(connection, request, healthy ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE,
+            healthy ? "ok\n" : "database unavailable\n", kText);
+    }
+    if (path.starts_with("/match/"))
+        return ShowMatch(connection, request, QString::fromUtf8(path.substr(7)));
+    return ShowList(connection, request, path == "/results.csv");
+}
+
+MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& request)
+{
+    if (!limiter_.Allow(ClientAddress(connection)))
+        return Reply(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, "too many results from this address; try again in a minute\n", kText);
+    const SubmissionCheck check = CheckSubmission(Arguments(connection), config_.oldestAccepted, now_());
+    switch (check.outcome) {
+    case SubmissionCheck::Outcome::Rejected:
+        return Reply(connection, request, MHD_HTTP_BAD_REQUEST, check.reason.toUtf8() + '\n', kText);
+    case SubmissionCheck::Outcome::TooOld:
+        return Reply(connection, request, MHD_HTTP_OK, "version:" + config_.newestVersion.Text().toUtf8(), kText);
+    case SubmissionCheck::Outcome::Accepted:
+        break;
+    }
+    // Answered once the committer has stored it: the connection sleeps until then.
+    request.waitingForStore = true;
+    MHD_suspend_connection(connection);
+    committer_->Submit(check.submission, [connection, &request](bool stored) {
+        request.status = stored ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE;
+        request.body = stored ? QByteArray() : QByteArray("the result cannot be stored now; try again later\n");
+        MHD_resume_connection(connection);
+    });
+    return MHD_YES;
+}
+
+MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bool csv)
+{
+    const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
+    const ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    const QDate today = now_().date();
+    try {
+        const std::vector<StoredResult> rows = store_.Best(list.Filter(today));
+        if (csv)
+            return Reply(connection, request, MHD_HTTP_OK, ListCsv(list, rows, config_.style), kCsv);
+        return Reply(connection, request, MHD_HTTP_OK, ListPage(list, rows, config_.style, today), kHtml);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "reading the list failed: %s\n", e.what());
+        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
+    }
+}
+
+MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId)
+{
+    const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
+    ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    list.matchId = matchId;
+    list.allLanguages = true;
+    list.period = ListRequest::Period::AllTime;
+    list.school.clear();
+    const QDate today = now_().date();
+    try {
+        return Reply(connection, request, MHD_HTTP_OK, MatchPage(list, store_.Best(list.Filter(today)), config_.style, today), kHtml);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "reading the list failed: %s\n", e.what());
+        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
+    }
+}
+
+MHD_Result HttpServer::Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type)
+{
+    request.status = status;
+    MHD_Response* response = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.constData()), MHD_RESPMEM_MUST_COPY);
+    MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, type);
+    MHD_add_response_header(response, "X-Content-Type-Options", "nosniff");
+    if (type == kHtml) {
+        MHD_add_response_header(response, "Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; form-action 'self'");
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CACHE_CONTROL, "no-cache");
+    }
+    if (type == kCsv)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_DISPOSITION, "attachment; filename=\"results.csv\"");
+    if (status == MHD_HTTP_METHOD_NOT_ALLOWED)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_ALLOW, request.path == "/RegisterResult.aspx" ? "POST" : "GET, HEAD");
+    if (status == MHD_HTTP_TOO_MANY_REQUESTS)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_RETRY_AFTER, "60");
+    if (closing_)
+        MHD_add_response_header(response, MHD_HTTP_HEADER_CONNECTION, "close");
+    const MHD_Result queued = MHD_queue_response(connection, status, response);
+    MHD_destroy_response(response);
+    return queued;
+}

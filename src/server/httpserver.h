@@ -1,0 +1,67 @@
+#pragma once
+
+#include "server/groupcommit.h"
+#include "server/listpage.h"
+#include "server/ratelimiter.h"
+#include "server/resultstore.h"
+#include "server/submission.h"
+
+#include <QDateTime>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <microhttpd.h>
+
+struct ServerConfig {
+    QString listen = QStringLiteral("127.0.0.1:8080"); // host:port, [v6]:port; port 0 picks a free one
+    ProgramVersion newestVersion;                       // what an old game is told to get
+    ProgramVersion oldestAccepted;                      // older games are told to update
+    int rateLimit = 600;                                // results per address and minute; 0: no limit
+    ListStyle style;
+    QByteArray tlsCertificate; // PEM; both set: HTTPS
+    QByteArray tlsKey;
+    int threads = 0; // 0: one per processor, at least two
+    bool accessLog = true;
+};
+
+// The results server over HTTP: receives results, serves the lists. Results are stored through
+// a group committer; a result is answered only once its transaction has committed.
+class HttpServer {
+public:
+    using Now = std::function<QDateTime()>;
+
+    HttpServer(ResultStore& store, ServerConfig config, Now now = &QDateTime::currentDateTime);
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Starts listening; false with *error set when it cannot.
+    bool Start(QString* error);
+    // The port listened on (the one picked when the address asked for 0).
+    int Port() const;
+    // Takes no new connections, lets the requests in flight finish and store, then stops.
+    void Shutdown();
+
+    struct Request;
+
+private:
+    static MHD_Result Dispatch(void* self, MHD_Connection* connection, const char* url, const char* method,
+        const char* version, const char* upload, size_t* uploadSize, void** context);
+    static void Completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode why);
+
+    MHD_Result Route(MHD_Connection* connection, Request& request);
+    MHD_Result ReceiveResult(MHD_Connection* connection, Request& request);
+    MHD_Result ShowList(MHD_Connection* connection, Request& request, bool csv);
+    MHD_Result ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId);
+    MHD_Result Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type);
+
+    ResultStore& store_;
+    const ServerConfig config_;
+    const Now now_;
+    RateLimiter limiter_;
+    std::unique_ptr<GroupCommitter> committer_;
+    MHD_Daemon* daemon_ = nullptr;
+    std::atomic<int> inFlight_{0};
+    std::atomic<bool> closing_{false};
+};

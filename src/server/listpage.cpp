@@ -1,0 +1,316 @@
+#include "server/listpage.h"
+
+#include "lang/translations.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <array>
+
+namespace {
+
+// The list's own texts; the column headings come from the top-20 window's texts.
+struct PageTexts {
+    const char* results;
+    const char* period;
+    const char* threeMonths;
+    const char* schoolYear;
+    const char* allTime;
+    const char* competition;
+    const char* show;
+    const char* csv;
+    const char* none;
+    const char* rank;
+};
+
+const std::array<PageTexts, Translations::LanguageCount> kTexts = {{
+    {"Výsledky", "Období", "Poslední tři měsíce", "Tento školní rok", "Celkově", "Soutěž", "Zobrazit",
+        "Stáhnout jako CSV", "Zatím žádné výsledky.", "Pořadí"},
+    {"Ergebnisse", "Zeitraum", "Letzte drei Monate", "Dieses Schuljahr", "Gesamte Zeit", "Wettbewerb", "Anzeigen",
+        "Als CSV herunterladen", "Noch keine Ergebnisse.", "Platz"},
+    {"Wyniki", "Okres", "Ostatnie trzy miesiące", "Ten rok szkolny", "Od początku", "Zawody", "Pokaż",
+        "Pobierz jako CSV", "Brak wyników.", "Miejsce"},
+    {"Výsledky", "Obdobie", "Posledné tri mesiace", "Tento školský rok", "Celkovo", "Súťaž", "Zobraziť",
+        "Stiahnuť ako CSV", "Zatiaľ žiadne výsledky.", "Poradie"},
+    {"Results", "Period", "Last three months", "This school year", "All time", "Competition", "Show",
+        "Download as CSV", "No results yet.", "Rank"},
+}};
+
+// Top-20 window entries of the columns, in the order shown.
+constexpr std::array<int, 8> kColumnEntries = {1, 2, 3, 4, 5, 6, 9, 10};
+
+QString Tr(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const char* kPeriodCodes[] = {"3m", "year", "all"};
+
+QString PeriodName(const PageTexts& texts, ListRequest::Period period)
+{
+    switch (period) {
+    case ListRequest::Period::SchoolYear:
+        return Tr(texts.schoolYear);
+    case ListRequest::Period::AllTime:
+        return Tr(texts.allTime);
+    default:
+        return Tr(texts.threeMonths);
+    }
+}
+
+QString Escape(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+QString UrlValue(const QString& text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString ShownSurname(const QString& surname, const ListStyle& style)
+{
+    if (style.fullNames || surname.isEmpty())
+        return surname;
+    const int length = surname.at(0).isHighSurrogate() && surname.size() > 1 ? 2 : 1;
+    return surname.left(length) + u'.';
+}
+
+QString DateOnly(const QDateTime& date)
+{
+    return date.date().toString(QStringLiteral("d.M.yyyy"));
+}
+
+// The top-20 window's colours for an ageing result: orange after a month, red after two.
+const char* AgeClass(const QDateTime& date, QDate today)
+{
+    const qint64 days = date.date().daysTo(today);
+    if (days >= 31 && days <= 60)
+        return " class=\"month\"";
+    if (days >= 61 && days <= 90)
+        return " class=\"months\"";
+    return "";
+}
+
+QString ListHref(int lan, ListRequest::Period period, const QString& school, const QString& matchId, const char* path = "/")
+{
+    QString href = QStringLiteral("%1?lang=%2&period=%3").arg(QLatin1String(path), Translations::LanguageCode(lan),
+        QLatin1String(kPeriodCodes[static_cast<int>(period)]));
+    if (!school.isEmpty())
+        href += QStringLiteral("&school=") + UrlValue(school);
+    if (!matchId.isEmpty())
+        href += QStringLiteral("&match=") + UrlValue(matchId);
+    return Escape(href);
+}
+
+const char* kStyle = R"(<style>
+body{font-family:Tahoma,"DejaVu Sans",sans-serif;margin:0;padding:1em;background:#f4f7f2;color:#1c2a16}
+h1{font-size:1.4em;margin:.2em 0 .6em}
+nav a{margin-right:.8em}nav a.on{font-weight:bold;text-decoration:none;color:#1c2a16}
+form{display:flex;flex-wrap:wrap;gap:.5em 1em;align-items:end;margin:1em 0}
+label{display:flex;flex-direction:column;font-size:.9em}
+input,select,button{font:inherit;padding:.3em}
+.wrap{overflow-x:auto}
+table{border-collapse:collapse;background:#fff;min-width:100%}
+th{background:rgb(82,149,57);color:#fff;text-align:left;padding:.4em .6em;white-space:nowrap}
+td{padding:.35em .6em;border-bottom:1px solid #dde5d8}
+td.n{text-align:right}
+tr:nth-child(even) td{background:#f7faf5}
+td.month{background:rgb(255,128,64)!important;color:#fff}
+td.months{background:rgb(255,0,0)!important;color:#fff}
+.csv{display:inline-block;margin-top:1em}
+@media (max-width:600px){body{padding:.5em;font-size:14px}.wide{display:none}td,th{padding:.3em .35em}}
+</style>)";
+
+// The pages' language tags, in language index order.
+const char* const kHtmlLanguages[] = {"cs", "de", "pl", "sk", "en"};
+
+QString PageHead(int lan, const QString& title)
+{
+    return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                          "<title>%2</title>%3</head><body>\n")
+        .arg(QLatin1String(kHtmlLanguages[lan]), Escape(title), QLatin1String(kStyle));
+}
+
+QString LanguageLinks(const ListRequest& request, const char* path, const QString& matchId)
+{
+    QString links = QStringLiteral("<nav>");
+    for (int lan = 0; lan < Translations::LanguageCount; ++lan) {
+        links += QStringLiteral("<a href=\"%1\"%2>%3</a>")
+                     .arg(ListHref(lan, request.period, request.school, matchId, path),
+                         lan == request.lan ? QStringLiteral(" class=\"on\"") : QString(),
+                         Escape(Translations::LanguageName(lan)));
+    }
+    return links + QStringLiteral("</nav>\n");
+}
+
+QString ResultTable(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+{
+    const PageTexts& texts = kTexts[request.lan];
+    if (rows.empty())
+        return QStringLiteral("<p>%1</p>\n").arg(Escape(Tr(texts.none)));
+    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
+    // Year of birth and language give way first on a narrow screen.
+    auto cellClass = [](int entry) { return entry == 4 || entry == 10 ? QStringLiteral(" class=\"wide\"") : QString(); };
+    QString html = QStringLiteral("<div class=\"wrap\"><table>\n<thead><tr><th>%1</th>").arg(Escape(Tr(texts.rank)));
+    for (int entry : kColumnEntries)
+        html += QStringLiteral("<th%1>%2</th>").arg(cellClass(entry), Escape(headings.value(entry)));
+    html += QStringLiteral("</tr></thead>\n<tbody>\n");
+    const std::vector<int> ranks = Ranks(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StoredResult& r = rows[i];
+        const QString schoolLink = ListHref(request.lan, request.period, r.school, QString());
+        html += QStringLiteral("<tr><td class=\"n\">%1.</td><td>%2</td><td>%3</td><td><a href=\"%4\">%5</a></td>"
+                               "<td class=\"n wide\">%6</td><td class=\"n\">%7</td><td class=\"n\">%8</td>"
+                               "<td%9>%10</td><td class=\"wide\">%11</td></tr>\n")
+                    .arg(QString::number(ranks[i]), Escape(r.name), Escape(ShownSurname(r.surname, style)), schoolLink,
+                        Escape(r.school), QString::number(r.bornYear), QString::number(r.difficulty),
+                        QString::number(r.score), QLatin1String(AgeClass(r.gameDate, today)))
+                    .arg(DateOnly(r.gameDate), Escape(r.language));
+    }
+    return html + QStringLiteral("</tbody></table></div>\n");
+}
+
+QString CsvCell(QString text, QChar separator)
+{
+    // A cell that a spreadsheet would read as a formula is kept as text.
+    if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.at(0)))
+        text.prepend(u'\'');
+    if (text.contains(separator) || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
+        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return text;
+}
+
+} // namespace
+
+ListRequest ListRequest::FromQuery(const QueryValues& query, const QByteArray& acceptLanguage)
+{
+    ListRequest request;
+    auto value = [&](const char* key) {
+        const auto it = query.find(key);
+        return it == query.end() ? QString() : QString::fromUtf8(it->second).trimmed();
+    };
+    const int asked = Translations::LanguageIndex(value("lang").toUpper());
+    if (asked >= 0) {
+        request.lan = asked;
+    } else {
+        // "cs-CZ,cs;q=0.9,en;q=0.8": the first one we have, in the order the browser lists them.
+        for (const QByteArray& part : acceptLanguage.split(',')) {
+            const QByteArray code = part.trimmed().left(2).toLower();
+            const auto found = std::find_if(std::begin(kHtmlLanguages), std::end(kHtmlLanguages),
+                [&](const char* c) { return code == c; });
+            if (found != std::end(kHtmlLanguages)) {
+                request.lan = static_cast<int>(found - std::begin(kHtmlLanguages));
+                break;
+            }
+        }
+    }
+    const QString period = value("period");
+    if (period == u"year")
+        request.period = Period::SchoolYear;
+    else if (period == u"all")
+        request.period = Period::AllTime;
+    request.school = value("school");
+    request.matchId = value("match");
+    request.allLanguages = asked < 0 && !request.matchId.isEmpty();
+    return request;
+}
+
+ResultFilter ListRequest::Filter(QDate today) const
+{
+    ResultFilter filter;
+    if (!allLanguages)
+        filter.language = Translations::LanguageCode(lan);
+    filter.school = school;
+    filter.matchId = matchId;
+    if (const std::optional<QDate> start = PeriodStart(period, today))
+        filter.playedSince = start->startOfDay();
+    return filter;
+}
+
+std::optional<QDate> PeriodStart(ListRequest::Period period, QDate today)
+{
+    switch (period) {
+    case ListRequest::Period::ThreeMonths:
+        return today.addMonths(-3);
+    case ListRequest::Period::SchoolYear:
+        return QDate(today.month() >= 9 ? today.year() : today.year() - 1, 9, 1);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::vector<int> Ranks(const std::vector<StoredResult>& rows)
+{
+    std::vector<int> ranks(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        ranks[i] = i > 0 && rows[i].score == rows[i - 1].score ? ranks[i - 1] : static_cast<int>(i) + 1;
+    return ranks;
+}
+
+QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+{
+    const PageTexts& texts = kTexts[request.lan];
+    const QString title = Translations::GameTitle(request.lan) + QStringLiteral(" – ") + Tr(texts.results);
+    QString html = PageHead(request.lan, title);
+    html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
+    html += LanguageLinks(request, "/", request.matchId);
+
+    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
+    html += QStringLiteral("<form method=\"get\" action=\"/\"><input type=\"hidden\" name=\"lang\" value=\"%1\">"
+                           "<label>%2<select name=\"period\">")
+                .arg(Translations::LanguageCode(request.lan), Escape(Tr(texts.period)));
+    for (int p = 0; p < 3; ++p) {
+        const auto period = static_cast<ListRequest::Period>(p);
+        html += QStringLiteral("<option value=\"%1\"%2>%3</option>")
+                    .arg(QLatin1String(kPeriodCodes[p]), period == request.period ? QStringLiteral(" selected") : QString(),
+                        Escape(PeriodName(texts, period)));
+    }
+    html += QStringLiteral("</select></label><label>%1<input name=\"school\" value=\"%2\" maxlength=\"50\"></label>"
+                           "<label>%3<input name=\"match\" value=\"%4\" maxlength=\"50\"></label>"
+                           "<button type=\"submit\">%5</button></form>\n")
+                .arg(Escape(headings.value(3)), Escape(request.school), Escape(Tr(texts.competition)),
+                    Escape(request.matchId), Escape(Tr(texts.show)));
+    html += ResultTable(request, rows, style, today);
+    html += QStringLiteral("<a class=\"csv\" href=\"%1\">%2</a>\n</body></html>\n")
+                .arg(ListHref(request.lan, request.period, request.school, request.matchId, "/results.csv"), Escape(Tr(texts.csv)));
+    return html.toUtf8();
+}
+
+QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+{
+    const PageTexts& texts = kTexts[request.lan];
+    const QString title = Tr(texts.competition) + QStringLiteral(": ") + request.matchId;
+    QString html = PageHead(request.lan, title);
+    html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
+    html += LanguageLinks(request, ("/match/" + UrlValue(request.matchId)).toUtf8().constData(), QString());
+    html += ResultTable(request, rows, style, today);
+    html += QStringLiteral("<a class=\"csv\" href=\"/results.csv?period=all&amp;match=%1\">%2</a>\n</body></html>\n")
+                .arg(Escape(UrlValue(request.matchId)), Escape(Tr(texts.csv)));
+    return html.toUtf8();
+}
+
+QByteArray ListCsv(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style)
+{
+    const QChar separator = request.lan == 4 ? u',' : u';';
+    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
+    QStringList header = {Tr(kTexts[request.lan].rank)};
+    for (int entry : kColumnEntries)
+        header << headings.value(entry);
+    header << Tr(kTexts[request.lan].competition);
+
+    auto line = [&](const QStringList& cells) {
+        QStringList out;
+        for (const QString& c : cells)
+            out << CsvCell(c, separator);
+        return out.join(separator) + QStringLiteral("\r\n");
+    };
+    QString csv = line(header);
+    const std::vector<int> ranks = Ranks(rows);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const StoredResult& r = rows[i];
+        csv += line({QString::number(ranks[i]), r.name, ShownSurname(r.surname, style), r.school, QString::number(r.bornYear),
+            QString::number(r.difficulty), QString::number(r.score), DateOnly(r.gameDate), r.language, r.matchId});
+    }
+    return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
+}

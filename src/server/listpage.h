@@ -1,0 +1,42 @@
+#pragma once
+
+#include "server/resultstore.h"
+#include "server/submission.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+// What a list page or the CSV file shows, read from its query.
+struct ListRequest {
+    enum class Period { ThreeMonths, SchoolYear, AllTime };
+
+    int lan = 4;               // language of the texts, 0 CZ ... 4 EN
+    bool allLanguages = false; // a competition's list covers every language
+    Period period = Period::ThreeMonths;
+    QString school;
+    QString matchId;
+
+    // `lang` (CZ, DE, PL, SK, EN; else the first language the browser asks for that we have,
+    // else English), `period` (3m, year, all), `school`, `match`.
+    static ListRequest FromQuery(const QueryValues& query, const QByteArray& acceptLanguage);
+    ResultFilter Filter(QDate today) const;
+};
+
+// How the lists show names.
+struct ListStyle {
+    bool fullNames = false; // else the surname as its initial
+};
+
+// The central list as one HTML page, readable without script and on a phone.
+QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today);
+// One competition's list (every language, all time).
+QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today);
+// The same rows as a CSV file: UTF-8 with a byte-order mark so spreadsheets keep the national
+// letters, ";" between fields (",", as English spreadsheets expect, for English).
+QByteArray ListCsv(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style);
+
+// The first day of the period that holds `today`.
+std::optional<QDate> PeriodStart(ListRequest::Period period, QDate today);
+// Places with ties sharing a place: scores 90, 80, 80, 70 are 1, 2, 2, 4.
+std::vector<int> Ranks(const std::vector<StoredResult>& rows);

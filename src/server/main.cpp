@@ -1,0 +1,70 @@
+// brickwall-server: the central results list of the typing game.
+#include "server/httpserver.h"
+#include "server/serveroptions.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+
+namespace {
+
+int DeletePupil(ResultStore& store, const ServerOptions& options)
+{
+    const int removed = store.DeletePupil(options.name, options.surname, options.school);
+    std::printf("removed %d result(s)\n", removed);
+    return 0;
+}
+
+int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stopSignals)
+{
+    HttpServer server(store, options.config);
+    QString error;
+    if (!server.Start(&error)) {
+        std::fprintf(stderr, "brickwall-server: %s\n", qPrintable(error));
+        return 1;
+    }
+    const bool tls = !options.config.tlsCertificate.isEmpty();
+    std::printf("brickwall-server %s listening on port %d (%s)\n", qPrintable(options.config.newestVersion.Text()), server.Port(),
+        tls ? "HTTPS" : "HTTP");
+    std::fflush(stdout);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "stopping: finishing the requests in flight\n");
+    server.Shutdown();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("brickwall-server"));
+
+    QString message;
+    bool failed = false;
+    const std::optional<ServerOptions> options = ParseServerOptions(QCoreApplication::arguments(), &message, &failed);
+    if (!options) {
+        std::fprintf(failed ? stderr : stdout, "%s\n", qPrintable(message));
+        return failed ? 2 : 0;
+    }
+
+    // Every thread started from here on leaves SIGTERM and SIGINT to sigwait in this one.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        const std::unique_ptr<ResultStore> store = OpenStore(options->database);
+        if (options->command == ServerOptions::Command::DeletePupil)
+            return DeletePupil(*store, *options);
+        return Serve(*store, *options, stopSignals);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "brickwall-server: %s\n", e.what());
+        return 1;
+    }
+}

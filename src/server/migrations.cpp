@@ -1,0 +1,56 @@
+#include "server/migrations.h"
+
+// Version 1: the results, one row per result; a resend of the same result is the same row.
+const std::vector<Migration>& SqliteMigrations()
+{
+    static const std::vector<Migration> steps = {
+        {1, R"(
+CREATE TABLE results (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  surname TEXT NOT NULL,
+  school TEXT NOT NULL,
+  born_year INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  difficulty INTEGER NOT NULL,
+  game_date TEXT NOT NULL,
+  language TEXT NOT NULL,
+  match INTEGER NOT NULL,
+  match_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  received_at TEXT NOT NULL DEFAULT (datetime('now')),
+  UNIQUE (name, surname, school, born_year, score, difficulty, game_date, language, match_id)
+);
+CREATE INDEX results_by_language ON results (language, score DESC, game_date);
+CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
+)"},
+    };
+    return steps;
+}
+
+const std::vector<Migration>& PostgresMigrations()
+{
+    static const std::vector<Migration> steps = {
+        {1, R"(
+CREATE TABLE results (
+  id BIGSERIAL PRIMARY KEY,
+  name TEXT NOT NULL,
+  surname TEXT NOT NULL,
+  school TEXT NOT NULL,
+  born_year SMALLINT NOT NULL,
+  score SMALLINT NOT NULL,
+  difficulty SMALLINT NOT NULL,
+  game_date TIMESTAMP NOT NULL,
+  language TEXT NOT NULL,
+  match BOOLEAN NOT NULL,
+  match_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  received_at TIMESTAMPTZ NOT NULL DEFAULT now(),
+  UNIQUE (name, surname, school, born_year, score, difficulty, game_date, language, match_id)
+);
+CREATE INDEX results_by_language ON results (language, score DESC, game_date);
+CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
+)"},
+    };
+    return steps;
+}

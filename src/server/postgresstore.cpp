@@ -1,0 +1,219 @@
+#include "server/migrations.h"
+#include "server/resultstore.h"
+#include "server/storequery.h"
+
+#include <libpq-fe.h>
+
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace {
+
+// Any number will do, as long as it stays the same: the lock that lets one server process at a
+// time bring the schema up to date.
+constexpr long long kMigrationLock = 0x6272636b77616c6cLL;
+
+using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+class Connection {
+public:
+    explicit Connection(const QString& address) : address_(address.toUtf8()) { Open(); }
+    ~Connection() { PQfinish(conn_); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Reconnects after the connection was lost (a restarted database, say).
+    void EnsureOpen()
+    {
+        if (PQstatus(conn_) == CONNECTION_OK)
+            return;
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw StoreError("PostgreSQL connect: " + std::string(PQerrorMessage(conn_)));
+        prepared_.clear();
+    }
+
+    ResultPtr Exec(const char* sql, const QStringList& parameters = {})
+    {
+        std::vector<QByteArray> texts;
+        std::vector<const char*> values;
+        texts.reserve(parameters.size());
+        for (const QString& p : parameters) {
+            texts.push_back(p.toUtf8());
+            values.push_back(texts.back().constData());
+        }
+        ResultPtr result(PQexecParams(conn_, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0), &PQclear);
+        Check(result.get());
+        return result;
+    }
+
+    ResultPtr ExecPrepared(const char* name, const char* sql, const std::vector<QByteArray>& texts)
+    {
+        if (!prepared_.contains(name)) {
+            ResultPtr prepared(PQprepare(conn_, name, sql, static_cast<int>(texts.size()), nullptr), &PQclear);
+            Check(prepared.get());
+            prepared_.insert(name);
+        }
+        std::vector<const char*> values;
+        for (const QByteArray& t : texts)
+            values.push_back(t.constData());
+        ResultPtr result(PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0), &PQclear);
+        Check(result.get());
+        return result;
+    }
+
+    // Rolls back what a failed transaction left open, so the connection serves the next call.
+    void Rollback() { PQclear(PQexec(conn_, "ROLLBACK")); }
+
+private:
+    void Open()
+    {
+        conn_ = PQconnectdb(address_.constData());
+        if (PQstatus(conn_) != CONNECTION_OK)
+            throw StoreError("PostgreSQL connect: " + std::string(PQerrorMessage(conn_)));
+        PQclear(PQexec(conn_, "SET client_encoding = 'UTF8'"));
+    }
+    void Check(PGresult* result)
+    {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            // Only the primary message: its detail may quote the values of a row.
+            const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+            throw StoreError("PostgreSQL: " + std::string(primary ? primary : PQerrorMessage(conn_)));
+        }
+    }
+
+    QByteArray address_;
+    PGconn* conn_ = nullptr;
+    std::set<std::string> prepared_;
+};
+
+// Runs `work` in one transaction on the connection; rolls back when it throws.
+template <typename Work>
+auto InTransaction(Connection& connection, Work work)
+{
+    connection.EnsureOpen();
+    connection.Exec("BEGIN");
+    try {
+        auto result = work();
+        connection.Exec("COMMIT");
+        return result;
+    } catch (...) {
+        connection.Rollback();
+        throw;
+    }
+}
+
+int CurrentVersion(Connection& connection)
+{
+    ResultPtr result = connection.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+    return QByteArray(PQgetvalue(result.get(), 0, 0)).toInt();
+}
+
+void Migrate(Connection& connection)
+{
+    InTransaction(connection, [&] {
+        connection.Exec("SELECT pg_advisory_xact_lock($1)", {QString::number(kMigrationLock)});
+        connection.Exec("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                        "version INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())");
+        const int current = CurrentVersion(connection);
+        const std::vector<Migration>& steps = PostgresMigrations();
+        if (current > steps.back().version)
+            throw StoreError("the database has schema version " + std::to_string(current)
+                + ", newer than this server knows (" + std::to_string(steps.back().version) + ")");
+        for (const Migration& step : steps) {
+            if (step.version <= current)
+                continue;
+            connection.Exec(step.sql);
+            connection.Exec("INSERT INTO schema_migrations (version) VALUES ($1)", {QString::number(step.version)});
+        }
+        return 0;
+    });
+}
+
+class PostgresStore : public ResultStore {
+public:
+    explicit PostgresStore(const QString& address) : writer_(address), reader_(address) { Migrate(writer_); }
+
+    void StoreBatch(const std::vector<Submission>& results) override
+    {
+        static const QByteArray insert = QStringLiteral(
+            "INSERT INTO results (%1) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11) ON CONFLICT DO NOTHING")
+                                             .arg(QLatin1String(StoreQuery::kInsertColumns))
+                                             .toUtf8();
+        std::lock_guard lock(writerMutex_);
+        InTransaction(writer_, [&] {
+            for (const Submission& s : results) {
+                writer_.ExecPrepared("insert_result", insert.constData(),
+                    {s.name.toUtf8(), s.surname.toUtf8(), s.school.toUtf8(), QByteArray::number(s.bornYear),
+                        QByteArray::number(s.score), QByteArray::number(s.difficulty), StoredDateText(s.gameDate).toUtf8(),
+                        s.language.toUtf8(), s.match ? "true" : "false", s.matchId.toUtf8(), s.version.toUtf8()});
+            }
+            return 0;
+        });
+    }
+
+    std::vector<StoredResult> Best(const ResultFilter& filter) override
+    {
+        const StoreQuery::BestQuery best = StoreQuery::Best(filter, [](int n) { return QStringLiteral("$%1").arg(n); });
+        std::lock_guard lock(readerMutex_);
+        reader_.EnsureOpen();
+        ResultPtr result = reader_.Exec(best.sql.toUtf8().constData(), best.parameters);
+        std::vector<StoredResult> rows;
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            auto text = [&](int c) { return QString::fromUtf8(PQgetvalue(result.get(), r, c)); };
+            rows.push_back({text(0), text(1), text(2), text(3).toInt(), text(4).toInt(), text(5).toInt(),
+                FromStoredDateText(text(6)), text(7), text(8)});
+        }
+        return rows;
+    }
+
+    int DeletePupil(const QString& name, const QString& surname, const QString& school) override
+    {
+        std::lock_guard lock(writerMutex_);
+        writer_.EnsureOpen();
+        ResultPtr result = writer_.Exec("DELETE FROM results WHERE name = $1 AND surname = $2 AND school = $3", {name, surname, school});
+        return QByteArray(PQcmdTuples(result.get())).toInt();
+    }
+
+    long long Count() override
+    {
+        std::lock_guard lock(readerMutex_);
+        reader_.EnsureOpen();
+        ResultPtr result = reader_.Exec("SELECT COUNT(*) FROM results");
+        return QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
+    }
+
+    bool Healthy() override
+    {
+        try {
+            std::lock_guard lock(readerMutex_);
+            reader_.EnsureOpen();
+            reader_.Exec("SELECT 1");
+            return true;
+        } catch (const StoreError&) {
+            return false;
+        }
+    }
+
+    int SchemaVersion() override
+    {
+        std::lock_guard lock(readerMutex_);
+        reader_.EnsureOpen();
+        return CurrentVersion(reader_);
+    }
+
+private:
+    std::mutex writerMutex_;
+    Connection writer_;
+    std::mutex readerMutex_;
+    Connection reader_;
+};
+
+} // namespace
+
+std::unique_ptr<ResultStore> OpenPostgresStore(const QString& connection)
+{
+    return std::make_unique<PostgresStore>(connection);
+}

@@ -1,0 +1,124 @@
+#include "server/serveroptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+const ProgramVersion kOwnVersion{BRICKWALL_VERSION_MAJOR, BRICKWALL_VERSION_MINOR};
+
+std::optional<ServerOptions> Fail(QString* message, bool* failed, const QString& text)
+{
+    *message = text;
+    *failed = true;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ReadFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QString* message, bool* failed)
+{
+    *failed = false;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "The central results list of the typing game: receives results at POST /RegisterResult.aspx and shows\n"
+        "the lists at /, /match/<id> and /results.csv.\n\n"
+        "  brickwall-server [options]                 serve\n"
+        "  brickwall-server delete --name N --surname S --school SCHOOL [--data-dir DIR | --database ADDRESS]\n"
+        "                                             remove a pupil's results"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
+    const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; [::]:8080 for every IPv6 and IPv4 address)."), QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8080"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the SQLite database results.sqlite (default: the user's data folder)."), QStringLiteral("dir"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("A PostgreSQL address postgresql://user@host/db instead of SQLite; keep its password in ~/.pgpass."), QStringLiteral("address"));
+    const QCommandLineOption newest(QStringLiteral("newest-version"), QStringLiteral("The program version that older games are told to get (default %1).").arg(kOwnVersion.Text()), QStringLiteral("major.minor"), kOwnVersion.Text());
+    const QCommandLineOption oldest(QStringLiteral("oldest-version"), QStringLiteral("The oldest game version whose results are taken (default %1).").arg(kOwnVersion.Text()), QStringLiteral("major.minor"), kOwnVersion.Text());
+    const QCommandLineOption rateLimit(QStringLiteral("rate-limit"), QStringLiteral("Results one address may send a minute; 0 for no limit (default 600)."), QStringLiteral("n"), QStringLiteral("600"));
+    const QCommandLineOption fullNames(QStringLiteral("full-names"), QStringLiteral("Show surnames in full on the public lists (default: the initial)."));
+    const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("PEM certificate (chain) for HTTPS."), QStringLiteral("file"));
+    const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("PEM private key for HTTPS."), QStringLiteral("file"));
+    const QCommandLineOption threads(QStringLiteral("threads"), QStringLiteral("Threads that serve connections (default: one per processor)."), QStringLiteral("n"), QStringLiteral("0"));
+    const QCommandLineOption quiet(QStringLiteral("no-access-log"), QStringLiteral("Do not log a line per request."));
+    const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("delete: the pupil's first name."), QStringLiteral("text"));
+    const QCommandLineOption surname(QStringLiteral("surname"), QStringLiteral("delete: the pupil's surname."), QStringLiteral("text"));
+    const QCommandLineOption school(QStringLiteral("school"), QStringLiteral("delete: the pupil's school."), QStringLiteral("text"));
+    parser.addOptions({help, version, listen, dataDir, database, newest, oldest, rateLimit, fullNames, tlsCert, tlsKey,
+        threads, quiet, name, surname, school});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, or nothing to serve."), QStringLiteral("[delete]"));
+
+    if (!parser.parse(arguments))
+        return Fail(message, failed, parser.errorText());
+    if (parser.isSet(help)) {
+        *message = parser.helpText();
+        return std::nullopt;
+    }
+    if (parser.isSet(version)) {
+        *message = QStringLiteral("brickwall-server %1").arg(kOwnVersion.Text());
+        return std::nullopt;
+    }
+
+    ServerOptions options;
+    const QStringList positional = parser.positionalArguments();
+    if (positional == QStringList{QStringLiteral("delete")}) {
+        options.command = ServerOptions::Command::DeletePupil;
+        options.name = parser.value(name).trimmed();
+        options.surname = parser.value(surname).trimmed();
+        options.school = parser.value(school).trimmed();
+        if (options.name.isEmpty() || options.surname.isEmpty() || options.school.isEmpty())
+            return Fail(message, failed, QStringLiteral("delete needs --name, --surname and --school"));
+    } else if (!positional.isEmpty()) {
+        return Fail(message, failed, QStringLiteral("unknown command %1").arg(positional.join(u' ')));
+    }
+
+    if (parser.isSet(database)) {
+        options.database = parser.value(database);
+        if (!options.database.startsWith(u"postgresql://") && !options.database.startsWith(u"postgres://"))
+            return Fail(message, failed, QStringLiteral("--database takes a postgresql:// address"));
+    } else {
+        const QString dir = parser.isSet(dataDir)
+            ? parser.value(dataDir)
+            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brickwall-server");
+        if (!QDir().mkpath(dir))
+            return Fail(message, failed, QStringLiteral("cannot make the data folder %1").arg(dir));
+        options.database = QDir(dir).filePath(QStringLiteral("results.sqlite"));
+    }
+
+    ServerConfig& config = options.config;
+    config.listen = parser.value(listen);
+    const std::optional<ProgramVersion> newestVersion = ProgramVersion::Parse(parser.value(newest));
+    const std::optional<ProgramVersion> oldestVersion = ProgramVersion::Parse(parser.value(oldest));
+    if (!newestVersion || !oldestVersion)
+        return Fail(message, failed, QStringLiteral("versions are written major.minor, as 1.6"));
+    config.newestVersion = *newestVersion;
+    config.oldestAccepted = *oldestVersion;
+    bool ok = false;
+    config.rateLimit = parser.value(rateLimit).toInt(&ok);
+    if (!ok || config.rateLimit < 0)
+        return Fail(message, failed, QStringLiteral("--rate-limit takes a whole number, 0 for no limit"));
+    config.threads = parser.value(threads).toInt(&ok);
+    if (!ok || config.threads < 0 || config.threads > 256)
+        return Fail(message, failed, QStringLiteral("--threads takes 0 to 256"));
+    config.style.fullNames = parser.isSet(fullNames);
+    config.accessLog = !parser.isSet(quiet);
+    if (parser.isSet(tlsCert) != parser.isSet(tlsKey))
+        return Fail(message, failed, QStringLiteral("HTTPS needs both --tls-cert and --tls-key"));
+    if (parser.isSet(tlsCert)) {
+        const std::optional<QByteArray> cert = ReadFile(parser.value(tlsCert));
+        const std::optional<QByteArray> key = ReadFile(parser.value(tlsKey));
+        if (!cert || !key)
+            return Fail(message, failed, QStringLiteral("cannot read the TLS certificate or key"));
+        config.tlsCertificate = *cert;
+        config.tlsKey = *key;
+    }
+    return options;
+}

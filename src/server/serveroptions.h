@@ -1,0 +1,20 @@
+#pragma once
+
+#include "server/httpserver.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The command line of brickwall-server.
+struct ServerOptions {
+    enum class Command { Serve, DeletePupil };
+    Command command = Command::Serve;
+    ServerConfig config;
+    QString database; // a postgresql:// address or an SQLite file
+    QString name, surname, school; // of the pupil to delete
+};
+
+// Reads the arguments (argv[0] first). On a mistake or --help/--version returns nothing with
+// the text to print in *message and whether that is an error in *failed.
+std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QString* message, bool* failed);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "server/resultstore.h"
+
+#include <QStringList>
+#include <functional>
+
+// The list query shared by both databases. Values go in as bound parameters only; the SQL
+// text holds nothing but fixed words and placeholders.
+namespace StoreQuery {
+
+struct BestQuery {
+    QString sql;
+    QStringList parameters;
+};
+
+// `placeholder(n)` writes the database's mark for the n-th parameter, counted from 1.
+BestQuery Best(const ResultFilter& filter, const std::function<QString(int)>& placeholder);
+
+// Columns of the results table in the order that StoreBatch binds them.
+inline constexpr const char* kInsertColumns =
+    "name, surname, school, born_year, score, difficulty, game_date, language, match, match_id, version";
+inline constexpr int kInsertColumnCount = 11;
+
+} // namespace StoreQuery

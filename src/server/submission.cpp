@@ -1,0 +1,208 @@
+#include "server/submission.h"
+
+#include "lang/translations.h"
+#include "online/resultcoding.h"
+#include "storage/files.h"
+
+#include <QByteArray>
+#include <microhttpd.h>
+
+namespace {
+
+enum Field { kName, kSurname, kSchool, kBornYear, kScore, kDifficulty, kGameDate, kVersion };
+
+constexpr int kMaxTextLength = 50;
+constexpr int kOldestBirthYear = 1910;
+constexpr int kMaxScore = 32767;
+constexpr int kMaxDifficulty = 60;
+
+SubmissionCheck Reject(const QString& reason)
+{
+    SubmissionCheck check;
+    check.reason = reason;
+    return check;
+}
+
+std::optional<QString> Value(const QueryValues& query, const char* key)
+{
+    const auto it = query.find(key);
+    if (it == query.end())
+        return std::nullopt;
+    return QString::fromUtf8(it->second);
+}
+
+bool HasControlCharacter(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return true;
+    }
+    return false;
+}
+
+// A name, surname or school: 1 to 50 characters once trimmed, no control character.
+std::optional<QString> CheckText(const QString& text, const QString& label, QString* reason)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > kMaxTextLength) {
+        *reason = QStringLiteral("%1 must be 1 to %2 characters").arg(label).arg(kMaxTextLength);
+        return std::nullopt;
+    }
+    if (HasControlCharacter(trimmed)) {
+        *reason = QStringLiteral("%1 holds a control character").arg(label);
+        return std::nullopt;
+    }
+    return trimmed;
+}
+
+// Plain decimal text: an optional minus and one to six digits.
+std::optional<int> ParseNumber(QStringView text)
+{
+    const QStringView digits = text.startsWith(u'-') ? text.sliced(1) : text;
+    if (digits.isEmpty() || digits.size() > 6)
+        return std::nullopt;
+    for (QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return text.toInt();
+}
+
+std::optional<int> CheckNumber(QStringView text, int low, int high, const QString& label, QString* reason)
+{
+    const std::optional<int> value = ParseNumber(text);
+    if (!value || *value < low || *value > high) {
+        *reason = QStringLiteral("%1 must be a whole number from %2 to %3").arg(label).arg(low).arg(high);
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<QDateTime> ParseGameDate(QStringView text)
+{
+    const std::optional<double> ole = Files::ParseDateText(text);
+    if (!ole)
+        return std::nullopt;
+    return Files::FromOleDate(*ole);
+}
+
+// %XX becomes its byte, through the HTTP library's own decoder.
+std::string PercentDecode(std::string_view text)
+{
+    std::string out(text);
+    out.resize(MHD_http_unescape(out.data()));
+    return out;
+}
+
+} // namespace
+
+QString ProgramVersion::Text() const
+{
+    return QStringLiteral("%1.%2").arg(major).arg(minor);
+}
+
+std::optional<ProgramVersion> ProgramVersion::Parse(QStringView text)
+{
+    const qsizetype dot = text.indexOf(u'.');
+    if (dot < 0)
+        return std::nullopt;
+    const std::optional<int> major = ParseNumber(text.first(dot));
+    const std::optional<int> minor = ParseNumber(text.sliced(dot + 1));
+    if (!major || !minor || *major < 0 || *minor < 0)
+        return std::nullopt;
+    return ProgramVersion{*major, *minor};
+}
+
+QueryValues ParseQueryString(std::string_view query)
+{
+    QueryValues values;
+    size_t start = 0;
+    while (start <= query.size()) {
+        size_t end = query.find('&', start);
+        if (end == std::string_view::npos)
+            end = query.size();
+        const std::string_view pair = query.substr(start, end - start);
+        if (!pair.empty()) {
+            const size_t equals = pair.find('=');
+            const std::string key = PercentDecode(pair.substr(0, equals));
+            const std::string value = equals == std::string_view::npos ? std::string() : PercentDecode(pair.substr(equals + 1));
+            values.emplace(key, value);
+        }
+        start = end + 1;
+    }
+    return values;
+}
+
+SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestAccepted, const QDateTime& now)
+{
+    const std::optional<QString> result = Value(query, "Result");
+    if (!result)
+        return Reject(QStringLiteral("Result is missing"));
+    QString reason;
+    const std::optional<QStringList> fields = ResultCoding::DecodeResult(*result, &reason);
+    if (!fields)
+        return Reject(reason);
+
+    const std::optional<ProgramVersion> version = ProgramVersion::Parse(fields->at(kVersion));
+    if (!version)
+        return Reject(QStringLiteral("program version must be major.minor"));
+    if (*version < oldestAccepted) {
+        SubmissionCheck check;
+        check.outcome = SubmissionCheck::Outcome::TooOld;
+        return check;
+    }
+
+    if (Value(query, "GameID").value_or(QString()) != u"1")
+        return Reject(QStringLiteral("GameID must be 1"));
+
+    Submission s;
+    s.version = version->Text();
+    const auto name = CheckText(fields->at(kName), QStringLiteral("first name"), &reason);
+    const auto surname = name ? CheckText(fields->at(kSurname), QStringLiteral("surname"), &reason) : std::nullopt;
+    const auto school = surname ? CheckText(fields->at(kSchool), QStringLiteral("school"), &reason) : std::nullopt;
+    if (!school)
+        return Reject(reason);
+    s.name = *name;
+    s.surname = *surname;
+    s.school = *school;
+
+    const auto bornYear = CheckNumber(fields->at(kBornYear), kOldestBirthYear, now.date().year(), QStringLiteral("year of birth"), &reason);
+    const auto score = bornYear ? CheckNumber(fields->at(kScore), 0, kMaxScore, QStringLiteral("score"), &reason) : std::nullopt;
+    const auto difficulty = score ? CheckNumber(fields->at(kDifficulty), 1, kMaxDifficulty, QStringLiteral("difficulty"), &reason) : std::nullopt;
+    if (!difficulty)
+        return Reject(reason);
+    s.bornYear = *bornYear;
+    s.score = *score;
+    s.difficulty = *difficulty;
+
+    const std::optional<QDateTime> gameDate = ParseGameDate(fields->at(kGameDate));
+    if (!gameDate)
+        return Reject(QStringLiteral("game date must be a real date as day.month.year hours:minutes:seconds"));
+    if (*gameDate > now.addDays(1))
+        return Reject(QStringLiteral("game date lies more than a day in the future"));
+    const std::optional<QDateTime> sentDate = ParseGameDate(
+        Value(query, "Date").value_or(QString()) + u' ' + Value(query, "Time").value_or(QString()));
+    if (sentDate != gameDate)
+        return Reject(QStringLiteral("Date and Time must equal the game date in Result"));
+    s.gameDate = *gameDate;
+
+    s.language = Value(query, "Lang").value_or(QString());
+    if (Translations::LanguageIndex(s.language) < 0)
+        return Reject(QStringLiteral("Lang must be one of CZ, DE, PL, SK, EN"));
+
+    const QString match = Value(query, "Match").value_or(QString());
+    if (match != u"true" && match != u"false")
+        return Reject(QStringLiteral("Match must be true or false"));
+    s.match = match == u"true";
+
+    s.matchId = Value(query, "MatchId").value_or(QString()).trimmed();
+    if (s.matchId.size() > kMaxTextLength)
+        return Reject(QStringLiteral("MatchId must be at most %1 characters").arg(kMaxTextLength));
+    if (HasControlCharacter(s.matchId))
+        return Reject(QStringLiteral("MatchId holds a control character"));
+
+    SubmissionCheck check;
+    check.outcome = SubmissionCheck::Outcome::Accepted;
+    check.submission = s;
+    return check;
+}
