@@ -63,6 +63,13 @@ public:
         return result;
     }
 
+    // Several statements without parameters, as a migration step holds them.
+    void ExecScript(const char* sql)
+    {
+        ResultPtr result(PQexec(conn_, sql), &PQclear);
+        Check(result.get());
+    }
+
     // Rolls back what a failed transaction left open, so the connection serves the next call.
     void Rollback() { PQclear(PQexec(conn_, "ROLLBACK")); }
 
@@ -125,7 +132,7 @@ void Migrate(Connection& connection)
         for (const Migration& step : steps) {
             if (step.version <= current)
                 continue;
-            connection.Exec(step.sql);
+            connection.ExecScript(step.sql);
             connection.Exec("INSERT INTO schema_migrations (version) VALUES ($1)", {QString::number(step.version)});
         }
         return 0;

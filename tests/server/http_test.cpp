@@ -1,0 +1,194 @@
+#include "serverfixtures.h"
+
+#include "server/httpserver.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+namespace {
+
+std::unique_ptr<ResultStore> OpenTestStore(const char* kind, QTemporaryDir& dir, std::unique_ptr<PostgresDatabase>& postgres)
+{
+    if (kind == std::string("sqlite"))
+        return OpenSqliteStore(dir.filePath(QStringLiteral("results.sqlite")));
+    postgres = PostgresDatabase::Create();
+    return postgres ? OpenPostgresStore(postgres->Address()) : nullptr;
+}
+
+ServerConfig TestConfig()
+{
+    ServerConfig config;
+    config.listen = QStringLiteral("127.0.0.1:0");
+    config.newestVersion = {1, 7};
+    config.oldestAccepted = {1, 6};
+    config.accessLog = false;
+    return config;
+}
+
+// A server on a free local port over SQLite or, when the fixture's cluster is there, PostgreSQL.
+class HttpTest : public testing::TestWithParam<const char*> {
+protected:
+    void Start(ServerConfig config = TestConfig())
+    {
+        store_ = OpenTestStore(GetParam(), dir_, postgres_);
+        if (!store_)
+            GTEST_SKIP() << "no PostgreSQL test cluster (run through ctest)";
+        server_ = std::make_unique<HttpServer>(*store_, config, &TestNow);
+        QString error;
+        ASSERT_TRUE(server_->Start(&error)) << error.toStdString();
+        base_ = "http://127.0.0.1:" + std::to_string(server_->Port());
+    }
+    HttpReply Send(const SentResult& result) { return HttpRequest("POST", base_ + "/RegisterResult.aspx?" + result.Query()); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<PostgresDatabase> postgres_;
+    std::unique_ptr<ResultStore> store_;
+    std::unique_ptr<HttpServer> server_;
+    std::string base_;
+};
+
+TEST_P(HttpTest, StoresOnceAnswersAsTheGameExpectsAndShowsTheListEscaped)
+{
+    Start();
+    if (IsSkipped())
+        return;
+    SentResult sent;
+    sent.name = QStringLiteral("<b>Žofie & \"Ďáblík\"</b>");
+    sent.surname = QStringLiteral("Ďáblíková");
+    EXPECT_EQ(Send(sent).status, 200);
+    const HttpReply resend = Send(sent);
+    EXPECT_EQ(resend.status, 200);
+    EXPECT_EQ(resend.body, "");
+    EXPECT_EQ(store_->Count(), 1);
+
+    SentResult old;
+    old.version = QStringLiteral("1.5");
+    const HttpReply update = Send(old);
+    EXPECT_EQ(update.status, 200);
+    EXPECT_EQ(update.body, "version:1.7");
+
+    SentResult bad;
+    bad.difficulty = QStringLiteral("61");
+    const HttpReply rejected = Send(bad);
+    EXPECT_EQ(rejected.status, 400);
+    EXPECT_EQ(rejected.body, "difficulty must be a whole number from 1 to 60\n");
+    EXPECT_EQ(store_->Count(), 1);
+
+    EXPECT_EQ(HttpRequest("GET", base_ + "/RegisterResult.aspx?" + sent.Query()).status, 405);
+    EXPECT_EQ(HttpRequest("POST", base_ + "/").status, 405);
+    EXPECT_EQ(HttpRequest("GET", base_ + "/nothing").status, 404);
+    EXPECT_EQ(HttpRequest("GET", base_ + "/healthz").body, "ok\n");
+
+    const HttpReply page = HttpRequest("GET", base_ + "/?lang=CZ&period=all");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
+    EXPECT_NE(page.body.find("<td>&lt;b&gt;Žofie &amp; &quot;Ďáblík&quot;&lt;/b&gt;</td><td>Ď.</td>"), std::string::npos);
+    EXPECT_EQ(page.body.find("<b>Žofie"), std::string::npos);
+    EXPECT_EQ(HttpRequest("GET", base_ + "/?lang=DE&period=all").body.find("Žofie"), std::string::npos);
+
+    const HttpReply csv = HttpRequest("GET", base_ + "/results.csv?lang=CZ&period=all&school=Z%C5%A0%20Brno");
+    EXPECT_EQ(csv.contentType, "text/csv; charset=utf-8");
+    EXPECT_NE(csv.body.find("\xEF\xBB\xBFPořadí;"), std::string::npos);
+    EXPECT_NE(csv.body.find("1;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";Ď.;ZŠ Brno;2012;15;1234;4.12.2026;CZ;\r\n"), std::string::npos);
+    EXPECT_EQ(HttpRequest("GET", base_ + "/results.csv?lang=CZ&period=all&school=Other").body.find("Žofie"), std::string::npos);
+}
+
+TEST_P(HttpTest, ACompetitionPageListsItsResultsInEveryLanguage)
+{
+    Start();
+    if (IsSkipped())
+        return;
+    for (const char* lang : {"CZ", "DE", "EN"}) {
+        SentResult sent;
+        sent.lang = QString::fromLatin1(lang);
+        sent.surname = QStringLiteral("Player ") + sent.lang;
+        sent.matchId = sent.lang == u"EN" ? QStringLiteral("Other") : QStringLiteral("Jaro 2026");
+        ASSERT_EQ(Send(sent).status, 200);
+    }
+    const HttpReply page = HttpRequest("GET", base_ + "/match/Jaro%202026?lang=EN");
+    EXPECT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<h1>Competition: Jaro 2026</h1>"), std::string::npos);
+    EXPECT_NE(page.body.find(">CZ</td>"), std::string::npos);
+    EXPECT_NE(page.body.find(">DE</td>"), std::string::npos);
+    EXPECT_EQ(page.body.find(">EN</td>"), std::string::npos);
+}
+
+TEST_P(HttpTest, TooManyResultsFromOneAddressAreRefusedForTheMinute)
+{
+    ServerConfig config = TestConfig();
+    config.rateLimit = 3;
+    Start(config);
+    if (IsSkipped())
+        return;
+    for (int i = 0; i < 3; ++i) {
+        SentResult sent;
+        sent.score = QString::number(i);
+        EXPECT_EQ(Send(sent).status, 200) << i;
+    }
+    EXPECT_EQ(Send(SentResult()).status, 429);
+    EXPECT_EQ(HttpRequest("GET", base_ + "/").status, 200); // the lists stay open
+    EXPECT_EQ(store_->Count(), 3);
+}
+
+TEST_P(HttpTest, ShutdownAnswersTheResultsInFlightAfterStoringThem)
+{
+    Start();
+    if (IsSkipped())
+        return;
+    std::vector<std::future<HttpReply>> replies;
+    for (int i = 0; i < 20; ++i) {
+        SentResult sent;
+        sent.score = QString::number(i);
+        replies.push_back(std::async(std::launch::async, [this, sent] { return Send(sent); }));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    server_->Shutdown();
+    int answered = 0;
+    for (auto& reply : replies)
+        answered += reply.get().status == 200;
+    EXPECT_EQ(store_->Count(), answered); // every 200 is stored; the rest were never taken
+    EXPECT_GT(answered, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, HttpTest, testing::Values("sqlite", "postgresql"));
+
+TEST(Https, ServesWithTheCertificateItIsGiven)
+{
+    QTemporaryDir dir;
+    const QString cert = dir.filePath(QStringLiteral("cert.pem"));
+    const QString key = dir.filePath(QStringLiteral("key.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"),
+        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+        QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert});
+    ASSERT_TRUE(openssl.waitForFinished(30000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
+
+    auto read = [](const QString& path) {
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    };
+    ServerConfig config = TestConfig();
+    config.tlsCertificate = read(cert);
+    config.tlsKey = read(key);
+    const std::unique_ptr<ResultStore> store = OpenSqliteStore(dir.filePath(QStringLiteral("results.sqlite")));
+    HttpServer server(*store, config, &TestNow);
+    QString error;
+    ASSERT_TRUE(server.Start(&error)) << error.toStdString();
+    const std::string address = "127.0.0.1:" + std::to_string(server.Port());
+
+    const HttpReply reply = HttpRequest("POST", "https://" + address + "/RegisterResult.aspx?" + SentResult().Query(), cert.toStdString());
+    EXPECT_EQ(reply.status, 200) << reply.error;
+    EXPECT_EQ(store->Count(), 1);
+    // Without the certificate the client does not trust it; plain HTTP gets no answer.
+    EXPECT_NE(HttpRequest("GET", "https://" + address + "/healthz").error, "");
+    EXPECT_NE(HttpRequest("GET", "http://" + address + "/healthz").status, 200);
+}
+
+} // namespace

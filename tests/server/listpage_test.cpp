@@ -1,0 +1,96 @@
+#include "server/listpage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StoredResult Row(const QString& surname, int score, QDate played = QDate(2026, 12, 4))
+{
+    return {QStringLiteral("<b>Žofie & \"Ďáblík\"</b>"), surname, QStringLiteral("ZŠ Brno"), 2012, score, 15,
+        QDateTime(played, QTime(20, 15, 33)), QStringLiteral("CZ"), QString()};
+}
+
+ListRequest Czech()
+{
+    ListRequest request;
+    request.lan = 0;
+    return request;
+}
+
+const QDate kToday(2026, 12, 10);
+
+TEST(ListPage, EscapesNamesAndShowsTheSurnameAsItsInitial)
+{
+    const QString page = QString::fromUtf8(ListPage(Czech(), {Row(QStringLiteral("Ďáblík"), 900)}, {}, kToday));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>&lt;b&gt;Žofie &amp; &quot;Ďáblík&quot;&lt;/b&gt;</td>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<b>Žofie")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>Ď.</td>")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Ďáblík</td>")));
+    // Column headings of the top-20 window, in the page's language; no script.
+    EXPECT_TRUE(page.contains(QStringLiteral("<th>Příjmení</th>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<html lang=\"cs\">")));
+    EXPECT_FALSE(page.contains(QStringLiteral("<script")));
+
+    const QString full = QString::fromUtf8(ListPage(Czech(), {Row(QStringLiteral("Ďáblík"), 900)}, {true}, kToday));
+    EXPECT_TRUE(full.contains(QStringLiteral("<td>Ďáblík</td>")));
+}
+
+TEST(ListPage, RanksTiesTogetherAndColoursAgeingDates)
+{
+    const std::vector<StoredResult> rows = {Row(QStringLiteral("A"), 90, QDate(2026, 11, 9)), Row(QStringLiteral("B"), 80, QDate(2026, 11, 10)),
+        Row(QStringLiteral("C"), 80, QDate(2026, 10, 10)), Row(QStringLiteral("D"), 70, QDate(2026, 9, 10))};
+    EXPECT_EQ(Ranks(rows), (std::vector<int>{1, 2, 2, 4}));
+    const QString page = QString::fromUtf8(ListPage(Czech(), rows, {}, kToday));
+    // 31 days: orange; 30 days: plain; 61 days: red; 91 days: plain.
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"month\">9.11.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>10.11.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"months\">10.10.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td>10.9.2026</td>")));
+}
+
+TEST(ListPage, CsvKeepsNationalLettersQuotesAndDefusesFormulas)
+{
+    StoredResult formula = Row(QStringLiteral("=HYPERLINK(\"x\")"), 50);
+    formula.school = QStringLiteral("Škola; \"Na Výsluní\"");
+    const QByteArray csv = ListCsv(Czech(), {Row(QStringLiteral("Ďáblík"), 900), formula}, {true});
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], QStringLiteral("Pořadí;Jméno;Příjmení;Škola;Rok narození;Obtížnost;Skóre;Datum;Jazyk;Soutěž"));
+    EXPECT_EQ(lines[1], QStringLiteral("1;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";Ďáblík;ZŠ Brno;2012;15;900;4.12.2026;CZ;"));
+    EXPECT_EQ(lines[2], QStringLiteral("2;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";\"'=HYPERLINK(\"\"x\"\")\";\"Škola; \"\"Na Výsluní\"\"\";2012;15;50;4.12.2026;CZ;"));
+
+    ListRequest english;
+    english.lan = 4;
+    EXPECT_TRUE(QString::fromUtf8(ListCsv(english, {}, {})).contains(QStringLiteral("Rank,First name,Surname,School")));
+}
+
+TEST(ListPage, ReadsItsQueryAndTheBrowsersLanguage)
+{
+    const ListRequest asked = ListRequest::FromQuery({{"lang", "pl"}, {"period", "year"}, {"school", " ZŠ Brno "}}, "de-DE,de");
+    EXPECT_EQ(asked.lan, 2);
+    EXPECT_EQ(asked.period, ListRequest::Period::SchoolYear);
+    EXPECT_EQ(asked.school, QStringLiteral("ZŠ Brno"));
+
+    EXPECT_EQ(ListRequest::FromQuery({}, "sk-SK,sk;q=0.9,cs;q=0.8").lan, 3);
+    EXPECT_EQ(ListRequest::FromQuery({}, "fr-FR,cs;q=0.5").lan, 0);
+    const ListRequest fallback = ListRequest::FromQuery({{"lang", "XX"}, {"period", "week"}}, "");
+    EXPECT_EQ(fallback.lan, 4);
+    EXPECT_EQ(fallback.period, ListRequest::Period::ThreeMonths);
+
+    const ResultFilter filter = asked.Filter(kToday);
+    EXPECT_EQ(filter.language, QStringLiteral("PL"));
+    EXPECT_EQ(filter.school, QStringLiteral("ZŠ Brno"));
+    EXPECT_EQ(filter.playedSince, QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
+}
+
+TEST(ListPage, PeriodsStartWhereASchoolExpects)
+{
+    using P = ListRequest::Period;
+    EXPECT_EQ(PeriodStart(P::ThreeMonths, QDate(2026, 12, 10)), QDate(2026, 9, 10));
+    EXPECT_EQ(PeriodStart(P::ThreeMonths, QDate(2026, 5, 31)), QDate(2026, 2, 28));
+    EXPECT_EQ(PeriodStart(P::SchoolYear, QDate(2026, 9, 1)), QDate(2026, 9, 1));
+    EXPECT_EQ(PeriodStart(P::SchoolYear, QDate(2026, 8, 31)), QDate(2025, 9, 1));
+    EXPECT_EQ(PeriodStart(P::AllTime, QDate(2026, 8, 31)), std::nullopt);
+}
+
+} // namespace

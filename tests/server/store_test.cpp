@@ -1,0 +1,215 @@
+#include "serverfixtures.h"
+
+#include "server/groupcommit.h"
+#include "server/migrations.h"
+#include "server/resultstore.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <future>
+
+namespace {
+
+Submission Result(const QString& surname, int score, const QString& language = QStringLiteral("CZ"),
+    const QString& school = QStringLiteral("ZŠ Brno"), const QString& matchId = {}, QDate played = QDate(2026, 12, 4))
+{
+    Submission s;
+    s.name = QStringLiteral("Žofie");
+    s.surname = surname;
+    s.school = school;
+    s.bornYear = 2012;
+    s.score = score;
+    s.difficulty = 15;
+    s.gameDate = QDateTime(played, QTime(20, 15, 33));
+    s.language = language;
+    s.matchId = matchId;
+    s.version = QStringLiteral("1.6");
+    return s;
+}
+
+QStringList Surnames(const std::vector<StoredResult>& rows)
+{
+    QStringList names;
+    for (const StoredResult& r : rows)
+        names << r.surname;
+    return names;
+}
+
+// Each test runs on SQLite and, when the fixture's cluster is there, on PostgreSQL.
+class StoreTest : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == std::string("sqlite")) {
+            address_ = dir_.filePath(QStringLiteral("results.sqlite"));
+        } else {
+            postgres_ = PostgresDatabase::Create();
+            if (!postgres_)
+                GTEST_SKIP() << "no PostgreSQL test cluster (run through ctest)";
+            address_ = postgres_->Address();
+        }
+        store_ = OpenStore(address_);
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<PostgresDatabase> postgres_;
+    QString address_;
+    std::unique_ptr<ResultStore> store_;
+};
+
+TEST_P(StoreTest, StoresTextsIntactAndAResendIsTheSameRow)
+{
+    const Submission first = Result(QStringLiteral("<b>Ďáblík & \"Łoś\"</b>"), 900);
+    store_->StoreBatch({first, Result(QStringLiteral("Novák"), 500)});
+    store_->StoreBatch({first}); // resent
+    Submission otherVersion = first;
+    otherVersion.version = QStringLiteral("1.7"); // the same result, sent by a newer program
+    store_->StoreBatch({otherVersion});
+    EXPECT_EQ(store_->Count(), 2);
+
+    const std::vector<StoredResult> rows = store_->Best({});
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Žofie"));
+    EXPECT_EQ(rows[0].surname, QStringLiteral("<b>Ďáblík & \"Łoś\"</b>"));
+    EXPECT_EQ(rows[0].school, QStringLiteral("ZŠ Brno"));
+    EXPECT_EQ(rows[0].bornYear, 2012);
+    EXPECT_EQ(rows[0].score, 900);
+    EXPECT_EQ(rows[0].difficulty, 15);
+    EXPECT_EQ(rows[0].gameDate, QDateTime(QDate(2026, 12, 4), QTime(20, 15, 33)));
+    EXPECT_EQ(rows[0].language, QStringLiteral("CZ"));
+
+    // Another score, match or difficulty is another result.
+    Submission again = first;
+    again.matchId = QStringLiteral("Jaro");
+    store_->StoreBatch({again});
+    EXPECT_EQ(store_->Count(), 3);
+}
+
+TEST_P(StoreTest, FiltersByLanguageSchoolMatchAndPeriodBestFirst)
+{
+    store_->StoreBatch({
+        Result(QStringLiteral("A"), 300),
+        Result(QStringLiteral("B"), 700),
+        Result(QStringLiteral("C"), 700, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno"), {}, QDate(2026, 12, 3)),
+        Result(QStringLiteral("D"), 999, QStringLiteral("DE")),
+        Result(QStringLiteral("E"), 800, QStringLiteral("CZ"), QStringLiteral("ZŠ Praha"), QStringLiteral("Jaro")),
+        Result(QStringLiteral("F"), 100, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno"), QStringLiteral("Jaro"), QDate(2026, 8, 31)),
+    });
+    ResultFilter czech;
+    czech.language = QStringLiteral("CZ");
+    // Equal scores: the earlier game first.
+    EXPECT_EQ(Surnames(store_->Best(czech)), (QStringList{"E", "C", "B", "A", "F"}));
+
+    ResultFilter school = czech;
+    school.school = QStringLiteral("ZŠ Brno");
+    EXPECT_EQ(Surnames(store_->Best(school)), (QStringList{"C", "B", "A", "F"}));
+
+    ResultFilter match;
+    match.matchId = QStringLiteral("Jaro");
+    EXPECT_EQ(Surnames(store_->Best(match)), (QStringList{"E", "F"}));
+
+    ResultFilter since = czech;
+    since.playedSince = QDateTime(QDate(2026, 9, 1), QTime(0, 0));
+    since.limit = 2;
+    EXPECT_EQ(Surnames(store_->Best(since)), (QStringList{"E", "C"}));
+
+    // A value is a value, never SQL.
+    ResultFilter sly;
+    sly.school = QStringLiteral("x' OR '1'='1");
+    EXPECT_TRUE(store_->Best(sly).empty());
+}
+
+TEST_P(StoreTest, DeletesEveryResultOfOnePupilOnly)
+{
+    store_->StoreBatch({Result(QStringLiteral("Novák"), 300), Result(QStringLiteral("Novák"), 400),
+        Result(QStringLiteral("Novák"), 500, QStringLiteral("CZ"), QStringLiteral("ZŠ Praha")), Result(QStringLiteral("Svoboda"), 600)});
+    EXPECT_EQ(store_->DeletePupil(QStringLiteral("Žofie"), QStringLiteral("Novák"), QStringLiteral("ZŠ Brno")), 2);
+    EXPECT_EQ(Surnames(store_->Best({})), (QStringList{"Svoboda", "Novák"}));
+}
+
+TEST_P(StoreTest, OpeningAgainKeepsTheRowsAndTheSchemaVersion)
+{
+    store_->StoreBatch({Result(QStringLiteral("Novák"), 300)});
+    const int latest = GetParam() == std::string("sqlite") ? SqliteMigrations().back().version : PostgresMigrations().back().version;
+    EXPECT_EQ(store_->SchemaVersion(), latest);
+    store_.reset();
+    store_ = OpenStore(address_);
+    EXPECT_EQ(store_->SchemaVersion(), latest);
+    EXPECT_EQ(store_->Count(), 1);
+    EXPECT_TRUE(store_->Healthy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, testing::Values("sqlite", "postgresql"));
+
+TEST(SqliteStore, RefusesADatabaseOfANewerSchema)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    OpenSqliteStore(path).reset();
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, "INSERT INTO schema_migrations (version) VALUES (99)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    EXPECT_THROW(OpenSqliteStore(path), StoreError);
+}
+
+// A store that holds each batch until the test lets it go, and can fail.
+class GateStore : public ResultStore {
+public:
+    void StoreBatch(const std::vector<Submission>& results) override
+    {
+        entered.set_value();
+        released.wait();
+        if (fail)
+            throw StoreError("disk full");
+        batches.push_back(results.size());
+    }
+    std::vector<StoredResult> Best(const ResultFilter&) override { return {}; }
+    int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
+    long long Count() override { return 0; }
+    bool Healthy() override { return true; }
+    int SchemaVersion() override { return 1; }
+
+    std::promise<void> entered;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool fail = false;
+    std::vector<size_t> batches;
+};
+
+TEST(GroupCommitter, AnswersOnlyAfterTheCommitAndBatchesWhatWaited)
+{
+    GateStore store;
+    std::atomic<int> stored{0};
+    {
+        GroupCommitter committer(store);
+        committer.Submit(Result(QStringLiteral("A"), 1), [&](bool ok) { stored += ok; });
+        store.entered.get_future().wait(); // the first batch is being written
+        EXPECT_EQ(stored, 0);
+        store.entered = {};
+        for (int i = 0; i < 5; ++i)
+            committer.Submit(Result(QStringLiteral("B"), i), [&](bool ok) { stored += ok; });
+        store.release.set_value();
+    } // stopping stores what is queued
+    EXPECT_EQ(stored, 6);
+    EXPECT_EQ(store.batches, (std::vector<size_t>{1, 5}));
+}
+
+TEST(GroupCommitter, AFailedCommitAnswersFalse)
+{
+    GateStore store;
+    store.fail = true;
+    store.release.set_value();
+    std::promise<bool> answer;
+    GroupCommitter committer(store);
+    committer.Submit(Result(QStringLiteral("A"), 1), [&](bool ok) { answer.set_value(ok); });
+    EXPECT_FALSE(answer.get_future().get());
+    committer.Stop();
+    bool late = true;
+    committer.Submit(Result(QStringLiteral("B"), 1), [&](bool ok) { late = ok; });
+    EXPECT_FALSE(late);
+}
+
+} // namespace
