@@ -118,7 +118,7 @@ tr:nth-child(even) td{background:#f7faf5}
 td.month{background:rgb(255,128,64)!important;color:#fff}
 td.months{background:rgb(255,0,0)!important;color:#fff}
 .csv{display:inline-block;margin-top:1em}
-@media (max-width:600px){body{padding:.5em;font-size:14px}.wide{display:none}td,th{padding:.3em .35em}}
+@media (max-width:600px){body{padding:.25em;font-size:13px}.wide{display:none}td,th{padding:.3em .2em}th{white-space:normal;font-size:.85em}}
 </style>)";
 
 // The pages' language tags, in language index order.
@@ -150,8 +150,8 @@ QString ResultTable(const ListRequest& request, const std::vector<StoredResult>&
     if (rows.empty())
         return QStringLiteral("<p>%1</p>\n").arg(Escape(Tr(texts.none)));
     const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
-    // Year of birth and language give way first on a narrow screen.
-    auto cellClass = [](int entry) { return entry == 4 || entry == 10 ? QStringLiteral(" class=\"wide\"") : QString(); };
+    // Year of birth, level and language give way on a narrow screen.
+    auto cellClass = [](int entry) { return entry == 4 || entry == 5 || entry == 10 ? QStringLiteral(" class=\"wide\"") : QString(); };
     QString html = QStringLiteral("<div class=\"wrap\"><table>\n<thead><tr><th>%1</th>").arg(Escape(Tr(texts.rank)));
     for (int entry : kColumnEntries)
         html += QStringLiteral("<th%1>%2</th>").arg(cellClass(entry), Escape(headings.value(entry)));
@@ -159,14 +159,13 @@ QString ResultTable(const ListRequest& request, const std::vector<StoredResult>&
     const std::vector<int> ranks = Ranks(rows);
     for (size_t i = 0; i < rows.size(); ++i) {
         const StoredResult& r = rows[i];
-        const QString schoolLink = ListHref(request.lan, request.period, r.school, QString());
-        html += QStringLiteral("<tr><td class=\"n\">%1.</td><td>%2</td><td>%3</td><td><a href=\"%4\">%5</a></td>"
-                               "<td class=\"n wide\">%6</td><td class=\"n\">%7</td><td class=\"n\">%8</td>"
-                               "<td%9>%10</td><td class=\"wide\">%11</td></tr>\n")
-                    .arg(QString::number(ranks[i]), Escape(r.name), Escape(ShownSurname(r.surname, style)), schoolLink,
-                        Escape(r.school), QString::number(r.bornYear), QString::number(r.difficulty),
-                        QString::number(r.score), QLatin1String(AgeClass(r.gameDate, today)))
-                    .arg(DateOnly(r.gameDate), Escape(r.language));
+        html += QStringLiteral("<tr><td class=\"n\">") + QString::number(ranks[i]) + QStringLiteral(".</td><td>") + Escape(r.name)
+            + QStringLiteral("</td><td>") + Escape(ShownSurname(r.surname, style)) + QStringLiteral("</td><td><a href=\"")
+            + ListHref(request.lan, request.period, r.school, QString()) + QStringLiteral("\">") + Escape(r.school)
+            + QStringLiteral("</a></td><td class=\"n wide\">") + QString::number(r.bornYear) + QStringLiteral("</td><td class=\"n wide\">")
+            + QString::number(r.difficulty) + QStringLiteral("</td><td class=\"n\">") + QString::number(r.score)
+            + QStringLiteral("</td><td") + QLatin1String(AgeClass(r.gameDate, today)) + u'>' + DateOnly(r.gameDate)
+            + QStringLiteral("</td><td class=\"wide\">") + Escape(r.language) + QStringLiteral("</td></tr>\n");
     }
     return html + QStringLiteral("</tbody></table></div>\n");
 }

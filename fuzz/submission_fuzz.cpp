@@ -1,0 +1,28 @@
+// The results server's first contact with the outside: a query string from anyone, split and
+// percent-decoded, its Result value decoded and every field checked.
+#include "online/resultcoding.h"
+#include "server/submission.h"
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const std::string_view query(reinterpret_cast<const char*>(data), size);
+    const QueryValues values = ParseQueryString(query);
+    const SubmissionCheck check = CheckSubmission(values, ProgramVersion{1, 6}, QDateTime(QDate(2026, 12, 10), QTime(12, 0)));
+    if (check.outcome == SubmissionCheck::Outcome::Rejected && check.reason.isEmpty())
+        __builtin_trap(); // every refusal says why
+
+    // The decoder on its own, on the raw bytes as a Result value.
+    QString reason;
+    const auto fields = ResultCoding::DecodeResult(QString::fromLatin1(query), &reason);
+    if (!fields && reason.isEmpty())
+        __builtin_trap();
+    if (fields && fields->size() != ResultCoding::kFieldCount)
+        __builtin_trap();
+    return 0;
+}
