@@ -116,6 +116,8 @@ bool HttpServer::Start(QString* error)
         {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, 10000, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, 30, nullptr},
+        // A request is a line of at most a few kilobytes; the pool is cleared for each one.
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 16 * 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServer::Completed), this},
     };
     if (tls) {

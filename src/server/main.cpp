@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <pthread.h>
 
@@ -39,6 +40,8 @@ int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stop
 
 int main(int argc, char* argv[])
 {
+    // glibc looks at /etc/localtime again for every local time unless TZ names it once.
+    setenv("TZ", ":/etc/localtime", 0);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brickwall-server"));
 
