@@ -48,19 +48,56 @@ public:
         return result;
     }
 
-    ResultPtr ExecPrepared(const char* name, const char* sql, const std::vector<QByteArray>& texts)
+    // Runs one prepared statement for each set of parameters in a single transaction, sent as
+    // one pipeline: one round trip for the whole batch. Throws (after rolling back) when any fails.
+    void ExecBatch(const char* name, const char* sql, int parameterCount, const std::vector<std::vector<QByteArray>>& batch)
     {
         if (!prepared_.contains(name)) {
-            ResultPtr prepared(PQprepare(conn_, name, sql, static_cast<int>(texts.size()), nullptr), &PQclear);
+            ResultPtr prepared(PQprepare(conn_, name, sql, parameterCount, nullptr), &PQclear);
             Check(prepared.get());
             prepared_.insert(name);
         }
-        std::vector<const char*> values;
-        for (const QByteArray& t : texts)
-            values.push_back(t.constData());
-        ResultPtr result(PQexecPrepared(conn_, name, static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0), &PQclear);
-        Check(result.get());
-        return result;
+        if (PQenterPipelineMode(conn_) != 1)
+            throw StoreError("PostgreSQL: " + std::string(PQerrorMessage(conn_)));
+        bool sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        std::vector<const char*> values(parameterCount);
+        for (const std::vector<QByteArray>& row : batch) {
+            for (int i = 0; i < parameterCount; ++i)
+                values[i] = row[i].constData();
+            sent = sent && PQsendQueryPrepared(conn_, name, parameterCount, values.data(), nullptr, nullptr, 0) == 1;
+        }
+        sent = sent && PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        sent = sent && PQpipelineSync(conn_) == 1;
+
+        // One result and a null for each statement, then the sync.
+        std::string failure = sent ? std::string() : PQerrorMessage(conn_);
+        for (size_t i = 0; sent && i < batch.size() + 2; ++i) {
+            ResultPtr result(PQgetResult(conn_), &PQclear);
+            if (!result) {
+                failure = PQerrorMessage(conn_);
+                break;
+            }
+            const ExecStatusType status = PQresultStatus(result.get());
+            if (status != PGRES_COMMAND_OK && failure.empty()) {
+                const char* primary = PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY);
+                failure = primary ? primary : "the batch was not stored";
+            }
+            while (PGresult* rest = PQgetResult(conn_))
+                PQclear(rest);
+        }
+        if (sent) {
+            while (PGresult* sync = PQgetResult(conn_)) {
+                const bool done = PQresultStatus(sync) == PGRES_PIPELINE_SYNC;
+                PQclear(sync);
+                if (done)
+                    break;
+            }
+        }
+        PQexitPipelineMode(conn_);
+        if (!failure.empty()) {
+            Rollback();
+            throw StoreError("PostgreSQL: " + failure);
+        }
     }
 
     // Several statements without parameters, as a migration step holds them.
@@ -149,16 +186,16 @@ public:
             "INSERT INTO results (%1) VALUES ($1,$2,$3,$4,$5,$6,$7,$8,$9,$10,$11) ON CONFLICT DO NOTHING")
                                              .arg(QLatin1String(StoreQuery::kInsertColumns))
                                              .toUtf8();
+        std::vector<std::vector<QByteArray>> rows;
+        rows.reserve(results.size());
+        for (const Submission& s : results) {
+            rows.push_back({s.name.toUtf8(), s.surname.toUtf8(), s.school.toUtf8(), QByteArray::number(s.bornYear),
+                QByteArray::number(s.score), QByteArray::number(s.difficulty), StoredDateText(s.gameDate).toUtf8(),
+                s.language.toUtf8(), s.match ? "true" : "false", s.matchId.toUtf8(), s.version.toUtf8()});
+        }
         std::lock_guard lock(writerMutex_);
-        InTransaction(writer_, [&] {
-            for (const Submission& s : results) {
-                writer_.ExecPrepared("insert_result", insert.constData(),
-                    {s.name.toUtf8(), s.surname.toUtf8(), s.school.toUtf8(), QByteArray::number(s.bornYear),
-                        QByteArray::number(s.score), QByteArray::number(s.difficulty), StoredDateText(s.gameDate).toUtf8(),
-                        s.language.toUtf8(), s.match ? "true" : "false", s.matchId.toUtf8(), s.version.toUtf8()});
-            }
-            return 0;
-        });
+        writer_.EnsureOpen();
+        writer_.ExecBatch("insert_result", insert.constData(), StoreQuery::kInsertColumnCount, rows);
     }
 
     std::vector<StoredResult> Best(const ResultFilter& filter) override

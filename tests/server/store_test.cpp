@@ -141,6 +141,18 @@ TEST_P(StoreTest, OpeningAgainKeepsTheRowsAndTheSchemaVersion)
     EXPECT_TRUE(store_->Healthy());
 }
 
+TEST_P(StoreTest, AFailedBatchStoresNothingAndTheNextOneGoesIn)
+{
+    if (GetParam() == std::string("sqlite"))
+        GTEST_SKIP() << "SQLite takes any whole number";
+    Submission outOfRange = Result(QStringLiteral("Z"), 100);
+    outOfRange.bornYear = 40000; // beyond the column's type: the database refuses the row
+    EXPECT_THROW(store_->StoreBatch({Result(QStringLiteral("A"), 100), outOfRange, Result(QStringLiteral("B"), 100)}), StoreError);
+    EXPECT_EQ(store_->Count(), 0);
+    store_->StoreBatch({Result(QStringLiteral("C"), 100)});
+    EXPECT_EQ(Surnames(store_->Best({})), QStringList{"C"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, testing::Values("sqlite", "postgresql"));
 
 TEST(SqliteStore, RefusesADatabaseOfANewerSchema)
