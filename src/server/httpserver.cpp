@@ -101,7 +101,7 @@ bool HttpServer::Start(QString* error)
         return false;
     unsigned flags = MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ITC;
     if (address.ss_family == AF_INET6)
-        flags |= MHD_USE_IPv6;
+        flags |= MHD_USE_DUAL_STACK; // [::] takes IPv4 clients too
     const bool tls = !config_.tlsCertificate.isEmpty() && !config_.tlsKey.isEmpty();
     if (tls) {
         if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
