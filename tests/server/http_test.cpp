@@ -134,24 +134,54 @@ TEST_P(HttpTest, TooManyResultsFromOneAddressAreRefusedForTheMinute)
     EXPECT_EQ(store_->Count(), 3);
 }
 
+// Holds the first batch until shutdown has begun, so that results are surely in flight then.
+class SlowStore : public ResultStore {
+public:
+    explicit SlowStore(ResultStore& store) : store_(store) {}
+    void StoreBatch(const std::vector<Submission>& results) override
+    {
+        if (!entered_.exchange(true))
+            firstBatch.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        store_.StoreBatch(results);
+    }
+    std::vector<StoredResult> Best(const ResultFilter& filter) override { return store_.Best(filter); }
+    int DeletePupil(const QString& a, const QString& b, const QString& c) override { return store_.DeletePupil(a, b, c); }
+    long long Count() override { return store_.Count(); }
+    bool Healthy() override { return store_.Healthy(); }
+    int SchemaVersion() override { return store_.SchemaVersion(); }
+
+    std::promise<void> firstBatch;
+
+private:
+    ResultStore& store_;
+    std::atomic<bool> entered_{false};
+};
+
 TEST_P(HttpTest, ShutdownAnswersTheResultsInFlightAfterStoringThem)
 {
     Start();
     if (IsSkipped())
         return;
+    server_.reset();
+    SlowStore slow(*store_);
+    HttpServer server(slow, TestConfig(), &TestNow);
+    QString error;
+    ASSERT_TRUE(server.Start(&error));
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/RegisterResult.aspx?";
     std::vector<std::future<HttpReply>> replies;
     for (int i = 0; i < 20; ++i) {
         SentResult sent;
         sent.score = QString::number(i);
-        replies.push_back(std::async(std::launch::async, [this, sent] { return Send(sent); }));
+        replies.push_back(std::async(std::launch::async, [url, sent] { return HttpRequest("POST", url + sent.Query()); }));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    server_->Shutdown();
+    ASSERT_EQ(slow.firstBatch.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    server.Shutdown();
     int answered = 0;
     for (auto& reply : replies)
         answered += reply.get().status == 200;
-    EXPECT_EQ(store_->Count(), answered); // every 200 is stored; the rest were never taken
     EXPECT_GT(answered, 0);
+    EXPECT_EQ(store_->Count(), answered); // every 200 was stored; the rest were never taken
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, HttpTest, testing::Values("sqlite", "postgresql"));
