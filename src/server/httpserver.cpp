@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netdb.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -146,7 +147,11 @@ void HttpServer::Shutdown()
     if (!daemon_)
         return;
     closing_ = true;
-    MHD_quiesce_daemon(daemon_);
+    // The listening socket is ours once quiesced; closing it turns away the connections still
+    // waiting in its backlog at once, instead of leaving them to time out.
+    const MHD_socket listening = MHD_quiesce_daemon(daemon_);
+    if (listening != MHD_INVALID_SOCKET)
+        close(listening);
     // Requests in flight finish; their results are stored before they are answered.
     const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
     while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline)
