@@ -14,8 +14,17 @@ as_owner() {
   if [[ $(id -u) -eq 0 ]]; then runuser -u nobody -- "$@"; else "$@"; fi
 }
 
+stop_cluster() {
+  [[ -f $state ]] || return 0
+  local folder
+  folder=$(cat "$state")
+  [[ -d $folder/data ]] && as_owner "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
+  rm -rf "$folder" "$state"
+}
+
 case $action in
 start)
+  stop_cluster # one left over from an interrupted run
   folder=$(mktemp -d "${TMPDIR:-/tmp}/brickwall-pg.XXXXXX")
   chmod 700 "$folder"
   [[ $(id -u) -eq 0 ]] && chown nobody: "$folder"
@@ -27,10 +36,7 @@ start)
   echo "$folder" >"$state"
   ;;
 stop)
-  [[ -f $state ]] || exit 0
-  folder=$(cat "$state")
-  as_owner "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null || true
-  rm -rf "$folder" "$state"
+  stop_cluster
   ;;
 *)
   echo "usage: $0 start|stop STATE_FILE" >&2
