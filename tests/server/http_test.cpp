@@ -186,6 +186,31 @@ TEST_P(HttpTest, ShutdownAnswersTheResultsInFlightAfterStoringThem)
 
 INSTANTIATE_TEST_SUITE_P(Databases, HttpTest, testing::Values("sqlite", "postgresql"));
 
+// A database that is down.
+class BrokenStore : public ResultStore {
+public:
+    void StoreBatch(const std::vector<Submission>&) override { throw StoreError("connection lost"); }
+    std::vector<StoredResult> Best(const ResultFilter&) override { throw StoreError("connection lost"); }
+    int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
+    long long Count() override { return 0; }
+    bool Healthy() override { return false; }
+    int SchemaVersion() override { return 1; }
+};
+
+TEST(HttpServer, ADatabaseThatIsDownIsNeverAnsweredAsStored)
+{
+    BrokenStore store;
+    HttpServer server(store, TestConfig(), &TestNow);
+    QString error;
+    ASSERT_TRUE(server.Start(&error));
+    const std::string base = "http://127.0.0.1:" + std::to_string(server.Port());
+    const HttpReply reply = HttpRequest("POST", base + "/RegisterResult.aspx?" + SentResult().Query());
+    EXPECT_EQ(reply.status, 503);
+    EXPECT_EQ(reply.body.find("version:"), std::string::npos);
+    EXPECT_EQ(HttpRequest("GET", base + "/").status, 503);
+    EXPECT_EQ(HttpRequest("GET", base + "/healthz").status, 503);
+}
+
 TEST(Https, ServesWithTheCertificateItIsGiven)
 {
     QTemporaryDir dir;
