@@ -5,6 +5,7 @@
 #include "storage/files.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <microhttpd.h>
 
 namespace {
@@ -86,10 +87,11 @@ std::optional<QDateTime> ParseGameDate(QStringView text)
     return Files::FromOleDate(*ole);
 }
 
-// %XX becomes its byte, through the HTTP library's own decoder.
+// "+" becomes a blank and %XX its byte, as the HTTP library decodes the arguments it hands us.
 std::string PercentDecode(std::string_view text)
 {
     std::string out(text);
+    std::replace(out.begin(), out.end(), '+', ' ');
     out.resize(MHD_http_unescape(out.data()));
     return out;
 }

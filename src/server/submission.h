@@ -34,7 +34,8 @@ struct ProgramVersion {
 // Query values by name, already percent-decoded. The first of repeated names counts.
 using QueryValues = std::map<std::string, std::string>;
 
-// Splits a query string ("a=1&b=%7C") into its values, percent-decoding each.
+// Splits a query string ("a=1&b=%7C+x") into its values, decoded as the HTTP library decodes
+// the arguments of a request ("+" a blank, %XX a byte).
 QueryValues ParseQueryString(std::string_view query);
 
 // What a RegisterResult query asks for.

@@ -131,12 +131,13 @@ TEST(Submission, RejectsQueriesThatDoNotFit)
 
 TEST(Submission, QueryStringIsSplitAndPercentDecodedFirstValueWinning)
 {
-    const QueryValues values = ParseQueryString("a=1%7C2&b=&c&a=second&d=x=y&%41=%zz");
+    const QueryValues values = ParseQueryString("a=1%7C2&b=&c&a=second&d=x=y&%41=%zz&e=a+b%2Bc");
     EXPECT_EQ(values.at("a"), "1|2");
     EXPECT_EQ(values.at("b"), "");
     EXPECT_EQ(values.at("c"), "");
     EXPECT_EQ(values.at("d"), "x=y");
     EXPECT_EQ(values.at("A"), "%zz");
+    EXPECT_EQ(values.at("e"), "a b+c");
 }
 
 TEST(Submission, VersionsCompareNumberByNumber)
