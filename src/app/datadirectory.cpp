@@ -5,27 +5,22 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-namespace {
-
-bool UsableFolder(const QString& path)
-{
-    if (!QDir().mkpath(path))
-        return false;
-    return QFileInfo(path).isWritable();
-}
-
-} // namespace
-
-QString ResolveDataDirectory(const QString& requested)
+QString ResolveDataDirectory(const QString& requested, const QString& executableDir, const QString& perUserDir)
 {
     if (!requested.isEmpty()) {
         QDir().mkpath(requested);
         return QDir(requested).absolutePath();
     }
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/Data");
-    if (UsableFolder(beside))
-        return beside;
-    const QString perUser = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Data");
+    const QString beside = QDir(executableDir).filePath(QStringLiteral("Data"));
+    if (QFileInfo(beside).isDir())
+        return QDir(beside).absolutePath();
+    const QString perUser = QDir(perUserDir).filePath(QStringLiteral("Data"));
     QDir().mkpath(perUser);
-    return perUser;
+    return QDir(perUser).absolutePath();
+}
+
+QString ResolveDataDirectory(const QString& requested)
+{
+    return ResolveDataDirectory(requested, QCoreApplication::applicationDirPath(),
+                                QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }

@@ -2,6 +2,11 @@
 
 #include <QString>
 
-// The folder of the data files: the one given on the command line; else "Data" beside the
-// executable when it exists or can be made (a portable install); else the user's data location.
+// Where the data files live, in this order: the folder given on the command line (made when
+// missing); "Data" beside the executable when that folder already exists (a portable install);
+// else "Data" in the user's own data location (made when missing). A folder beside the
+// executable is never made: an installed program sits in a system folder.
 QString ResolveDataDirectory(const QString& requested);
+
+// The same rule with the two candidate places handed in, for tests.
+QString ResolveDataDirectory(const QString& requested, const QString& executableDir, const QString& perUserDir);

@@ -18,6 +18,8 @@ bool writeDisplays(const QDir &out, QStringList &written);
 bool writeLanguagePictures(const QDir &out, QStringList &written);
 bool writeWindowPictures(const QDir &out, QStringList &written);
 bool writeOnlinePictures(const QDir &out, QStringList &written);
+// The desktop icons, hicolor layout; not listed in the .qrc.
+bool writeIcons(const QDir &out);
 
 // ---- helpers shared by the picture writers (common.cpp)
 

@@ -3,7 +3,9 @@
 // interface language) and synthesises its sound effects, then writes
 // brickwall.qrc listing all of them.
 //
-// Usage: QT_QPA_PLATFORM=offscreen artgen <resources folder>
+// Usage: QT_QPA_PLATFORM=offscreen artgen <resources folder> [<icons folder>]
+// The icons (the desktop menu's, in the hicolor theme's layout) go to the
+// second folder when it is given; they are installed, not compiled in.
 
 #include "artgen.h"
 
@@ -32,8 +34,8 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: artgen <resources folder>\n");
+    if (args.size() != 2 && args.size() != 3) {
+        std::fprintf(stderr, "usage: artgen <resources folder> [<icons folder>]\n");
         return 2;
     }
 
@@ -50,6 +52,10 @@ int main(int argc, char *argv[])
         || !writeLanguagePictures(out, written) || !writeWindowPictures(out, written)
         || !writeOnlinePictures(out, written)) {
         std::fprintf(stderr, "artgen: failed\n");
+        return 1;
+    }
+    if (args.size() == 3 && !writeIcons(QDir(args.at(2)))) {
+        std::fprintf(stderr, "artgen: cannot write the icons into %s\n", qPrintable(args.at(2)));
         return 1;
     }
     if (!writeQrc(out, written)) {
