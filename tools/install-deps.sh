@@ -17,7 +17,7 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
     # a real X server, a window manager, national keyboard layouts, screenshots
-    xvfb xauth xdotool imagemagick openbox x11-xkb-utils
+    xvfb xauth xdotool imagemagick openbox x11-xkb-utils x11-utils
     # real peers for the online tests
     tinyproxy postgresql sqlite3 openssl python3 wrk chromium
     # sanitizers and fuzzing

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
+#include <QIcon>
 #include <QLocale>
 #include <cstdio>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "app/mainform.h"
 #include "app/splashform.h"
 #include "app/startinglanguage.h"
+#include "app/stateprobe.h"
 #include "storage/settings.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 struct Options {
     QString dataDir;
     std::optional<uint64_t> seed;
+    QString stateFile;
 };
 
 // Reads the command line before any window system is touched, so that --version and --help
@@ -37,6 +40,11 @@ std::optional<Options> ParseCommandLine(int argc, char* argv[], int& exitCode)
     QCommandLineOption seedOption(QStringLiteral("seed"), QStringLiteral("Seed of the random bricks."), QStringLiteral("n"));
     seedOption.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(seedOption);
+    // Keeps a file up to date with what the windows show, for the keyboard tests.
+    QCommandLineOption stateFileOption(QStringLiteral("state-file"), QStringLiteral("Write the shown state to <file>."),
+                                       QStringLiteral("file"));
+    stateFileOption.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(stateFileOption);
 
     exitCode = 0;
     if (!parser.parse(arguments)) {
@@ -60,6 +68,7 @@ std::optional<Options> ParseCommandLine(int argc, char* argv[], int& exitCode)
     const uint64_t seed = parser.value(seedOption).toULongLong(&seedGiven);
     if (seedGiven)
         options.seed = seed;
+    options.stateFile = parser.value(stateFileOption);
     return options;
 }
 
@@ -76,13 +85,18 @@ int main(int argc, char* argv[])
         return exitCode;
 
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.brickwall.Brickwall"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.brickwall.Brickwall")));
     const QString dataDir = ResolveDataDirectory(options->dataDir);
     Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
+    StateProbe* probe = options->stateFile.isEmpty() ? nullptr : new StateProbe(options->stateFile, &app);
     std::unique_ptr<MainForm> window;
     auto* splash = new SplashForm(StartingLanguage(dataDir), [&] {
         window = std::make_unique<MainForm>(dataDir, seed);
+        if (probe)
+            probe->SetMainForm(window.get());
         window->show();
         // With no game set up the start button greets the player with the new-game window.
         window->pbStart_Click();
