@@ -46,6 +46,7 @@ class Session:
         self.by_dead_key = 0
         self.process = None
         self.history = []
+        self.bricks_typed = 0
 
     # ---- the X side ----
 
@@ -187,6 +188,9 @@ class Session:
                 time.sleep(0.005)
                 continue
             self.type_char(WORDS.get(word, word))
+            self.bricks_typed += 1
+            if self.args.screenshot and self.bricks_typed == 25:
+                subprocess.run(["import", "-display", self.display, "-window", "root", self.args.screenshot], check=True)
             self.history.append((word, self.typist.presses(WORDS.get(word, word)), game.get("score")))
             signature = self.signature(game)
             self.wait_for("the brick to go", lambda s: self.signature(s.get("game", {})) != signature, timeout=3)
@@ -280,6 +284,7 @@ def main():
     parser.add_argument("--helper", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--screenshot", help="a screenshot of the first game after 25 bricks, to this file")
     args = parser.parse_args()
     session = Session(args)
     try:

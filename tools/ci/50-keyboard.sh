@@ -13,23 +13,33 @@ trap 'stop_x_servers; rm -rf "$work"' EXIT
 
 layouts=(cz:cs_CZ.UTF-8:0 de:de_DE.UTF-8:1 pl:pl_PL.UTF-8:2 sk:sk_SK.UTF-8:3 us:en_US.UTF-8:4)
 pids=()
+displays=()
 seed=${BRICKWALL_KEYBOARD_SEED:-$(date +%s)}
 echo "keyboard test seed: $seed (BRICKWALL_KEYBOARD_SEED repeats a run)"
 for entry in "${layouts[@]}"; do
   IFS=: read -r layout locale lan <<<"$entry"
   start_x_server --wm
+  displays+=("$X_DISPLAY")
   python3 tests/desktop/play_on_layout.py --display "$X_DISPLAY" --layout "$layout" --locale "$locale" \
     --lan "$lan" --program build/brickwall --helper build/tests/desktop/e2e_helper \
     --work "$work/$layout" --seed "$((seed + lan))" >"$work/$layout.json" 2>"$work/$layout.err" &
   pids+=("$!")
 done
 
+# A game is lost when no key comes for 2.4 s; on a machine loaded by other work a run can miss
+# that, so a failed layout gets one more run alone before the stage fails.
 failed=0
 for i in "${!pids[@]}"; do
-  if ! wait "${pids[$i]}"; then
+  wait "${pids[$i]}" && continue
+  IFS=: read -r layout locale lan <<<"${layouts[$i]}"
+  echo "--- $layout failed, running it once more alone:"
+  cat "$work/$layout.err"
+  rm -rf "${work:?}/$layout"
+  if ! python3 tests/desktop/play_on_layout.py --display "${displays[$i]}" --layout "$layout" --locale "$locale" \
+      --lan "$lan" --program build/brickwall --helper build/tests/desktop/e2e_helper \
+      --work "$work/$layout" --seed "$((seed + lan))" >"$work/$layout.json" 2>"$work/$layout.err"; then
     failed=1
-    layout=${layouts[$i]%%:*}
-    echo "--- $layout failed:"
+    echo "--- $layout failed again:"
     cat "$work/$layout.err"
     tail -n 20 "$work/$layout/game.log" 2>/dev/null || true
   fi

@@ -1,0 +1,23 @@
+// The results server's decoder of a sent Result value, on any text.
+#include <QString>
+#include <cstdlib>
+
+#include "online/resultcoding.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QString reason;
+    const auto fields = ResultCoding::DecodeResult(value, &reason);
+    if (fields) {
+        if (fields->size() != ResultCoding::kFieldCount)
+            std::abort();
+        // Coding the decoded fields again gives a value that decodes to the same fields.
+        const auto again = ResultCoding::DecodeResult(ResultCoding::EncodeResult(*fields));
+        if (!again || *again != *fields)
+            std::abort();
+    } else if (reason.isEmpty()) {
+        std::abort();
+    }
+    return 0;
+}
