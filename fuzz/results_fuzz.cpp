@@ -1,5 +1,7 @@
 // The results file readers and the merge that rewrites the file, on any bytes. The first byte
-// chooses the file: the current format (Game-1.dat) or the earlier one (Game1.dat).
+// chooses the file (the current format Game-1.dat or the earlier Game1.dat), the language the
+// lists are read for, and whether a new result is merged in (that writes the file anew, which
+// is slow, so not every time).
 #include <QFileInfo>
 
 #include "fuzzsupport.h"
@@ -15,11 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString dataDir = QFileInfo(path).path();
 
     Files::ParseResultLine(QByteArrayView(data + 1, static_cast<qsizetype>(size - 1)), path);
-    for (const QString& language : Files::LanguageCodes()) {
-        Files::LoadCurrentLanguageResults(dataDir, language);
-        Files::LoadOtherLanguageResults(dataDir, language);
-    }
+    const QString language = Files::LanguageCodes().value((data[0] >> 2) % 5);
+    Files::LoadCurrentLanguageResults(dataDir, language);
+    Files::LoadOtherLanguageResults(dataDir, language);
 
+    if (!(data[0] & 2))
+        return 0;
     auto player = std::make_shared<Player>();
     player->SetName(QStringLiteral("Jana"));
     player->SetSurname(QStringLiteral("Nováková"));
