@@ -51,15 +51,23 @@ QJsonObject ButtonCentres()
     return buttons;
 }
 
-// The visible windows by class, with their centres.
-QJsonObject WindowCentres()
+// The visible windows by class: their centres, and their client areas as x, y, width, height.
+void AddWindows(QJsonObject& state)
 {
-    QJsonObject windows;
+    QJsonObject centres;
+    QJsonObject rects;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible())
-            windows[QString::fromLatin1(widget->metaObject()->className())] = ScreenCentre(widget);
+        if (!widget->isVisible())
+            continue;
+        const QString name = QString::fromLatin1(widget->metaObject()->className());
+        centres[name] = ScreenCentre(widget);
+        const qreal ratio = widget->devicePixelRatioF();
+        const QRect area = widget->geometry();
+        rects[name] = QJsonArray{qRound(area.x() * ratio), qRound(area.y() * ratio), qRound(area.width() * ratio),
+                                 qRound(area.height() * ratio)};
     }
-    return windows;
+    state[QStringLiteral("windows")] = centres;
+    state[QStringLiteral("windowRects")] = rects;
 }
 
 QJsonObject PlayerState(const Player& player)
@@ -92,7 +100,7 @@ QByteArray StateProbe::Snapshot()
     QJsonObject state;
     if (const QWidget* active = QApplication::activeWindow())
         state[QStringLiteral("activeWindow")] = QString::fromLatin1(active->metaObject()->className());
-    state[QStringLiteral("windows")] = WindowCentres();
+    AddWindows(state);
     state[QStringLiteral("focus")] = FocusState();
     if (window_) {
         GameEngine& engine = window_->Engine();

@@ -172,6 +172,8 @@ class Session:
                 self.wait_for("the next box", lambda s: s.get("focus", {}).get("class") == "QLineEdit"
                               and s.get("focus", {}).get("text") == "")
         self.choose_level(level)
+        if self.args.screenshots:
+            self.screenshot("new-game.png")
         self.type_char("\r")
 
     def play_game(self):
@@ -189,8 +191,10 @@ class Session:
                 continue
             self.type_char(WORDS.get(word, word))
             self.bricks_typed += 1
-            if self.args.screenshot and self.bricks_typed == 25:
-                subprocess.run(["import", "-display", self.display, "-window", "root", self.args.screenshot], check=True)
+            if self.args.screenshots and self.bricks_typed == 25:
+                self.screenshot("game.png")
+                if self.args.only_screenshots:
+                    return self.state()
             self.history.append((word, self.typist.presses(WORDS.get(word, word)), game.get("score")))
             signature = self.signature(game)
             self.wait_for("the brick to go", lambda s: self.signature(s.get("game", {})) != signature, timeout=3)
@@ -233,6 +237,13 @@ class Session:
             raise Failure(f"stored {record}, the game ended with {player}")
         return player["score"]
 
+    def screenshot(self, name):
+        """The main window's client area with whatever lies over it."""
+        os.makedirs(self.args.screenshots, exist_ok=True)
+        x, y, width, height = self.state()["windowRects"]["MainForm"]
+        subprocess.run(["import", "-display", self.display, "-window", "root", "-crop",
+                        f"{width}x{height}+{x}+{y}", "+repage", os.path.join(self.args.screenshots, name)], check=True)
+
     def next_game(self):
         """The end-of-game window's new-game button when there is one, else the start button."""
         state = self.wait_for("a button for the next game", lambda s: s.get("buttons"))
@@ -265,6 +276,9 @@ class Session:
 
         pupil = PUPILS[self.args.layout]
         self.register(pupil, 55)
+        if self.args.only_screenshots:
+            self.play_game()
+            return {"layout": self.args.layout, "screenshots": self.args.screenshots}
         scores = [self.check_stored(self.play_game(), 55)]
         self.next_game()
         self.choose_level(60)
@@ -284,7 +298,9 @@ def main():
     parser.add_argument("--helper", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--screenshot", help="a screenshot of the first game after 25 bricks, to this file")
+    parser.add_argument("--screenshots", help="keep screenshots of the screen (the filled new-game window, "
+                        "the first game after 25 bricks) in this folder")
+    parser.add_argument("--only-screenshots", action="store_true", help="stop after the screenshots")
     args = parser.parse_args()
     session = Session(args)
     try:

@@ -1,6 +1,7 @@
 # Starting and stopping private X servers for the desktop stages (sourced, not run).
 #
-#   start_x_server [--wm]   starts Xvfb (and openbox with --wm); sets X_DISPLAY
+#   start_x_server [--wm]   starts Xvfb (and openbox with --wm); sets X_DISPLAY; X_SCREEN
+#                           sets the screen (default 1280x1024x24)
 #   stop_x_servers          stops every server this shell started
 #
 # The display number is whatever Xvfb finds free, or the next of BRICKWALL_CI_DISPLAYS
@@ -15,11 +16,11 @@ start_x_server() {
   if [[ ${#_X_FIXED[@]} -gt 0 ]]; then
     number=${_X_FIXED[0]}
     _X_FIXED=("${_X_FIXED[@]:1}")
-    Xvfb ":$number" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$number" -screen 0 "${X_SCREEN:-1280x1024x24}" -nolisten tcp -noreset >/dev/null 2>&1 &
     pid=$!
     echo "$number" >"$fd_file"
   else
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${X_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fd_file" >/dev/null 2>&1 &
     pid=$!
   fi
   X_PIDS+=("$pid")
