@@ -205,8 +205,7 @@ class Session:
 
     @staticmethod
     def next_word(game):
-        # Keys count once the game clock has started (the first tenth of a second of a game
-        # takes no key; no pupil is that quick).
+        # Like a pupil, wait for the round to begin: the lights out and the clock running.
         if not game.get("timerMain") or game.get("line", -1) < 0 or game.get("gameTime", 0) <= 0:
             return None
         cells = game.get("cells", [])
