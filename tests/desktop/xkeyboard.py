@@ -42,6 +42,11 @@ def keysym_char(name):
     return None
 
 
+def _effort(modifiers):
+    """How hard a key is to reach: each modifier counts, AltGr a little more than Shift."""
+    return len(modifiers) + 0.5 * ("LevelThree" in modifiers)
+
+
 class Press:
     """One key press: the key code and the modifier key codes held while it goes down."""
 
@@ -76,7 +81,7 @@ class Keymap:
                 self.modifier_keys["Shift"] = self.keycodes[name]
             if "ISO_Level3_Shift" in syms[:1]:
                 self.modifier_keys.setdefault("LevelThree", self.keycodes[name])
-        # keysym -> (keycode, modifier key codes), the fewest modifiers first
+        # keysym -> (keycode, modifier key codes, label, modifier names), the easiest first
         self.direct = {}
         for name, (type_name, syms) in sorted(self.keys.items()):
             if name not in self.keycodes:
@@ -89,8 +94,8 @@ class Keymap:
                 if None in codes:
                     continue
                 old = self.direct.get(sym)
-                if old is None or len(codes) < len(old[1]):
-                    self.direct[sym] = (self.keycodes[name], codes, "+".join(mods + [sym]))
+                if old is None or _effort(mods) < _effort(old[3]):
+                    self.direct[sym] = (self.keycodes[name], codes, "+".join(mods + [sym]), mods)
 
     @staticmethod
     def _parse_keycodes(text):
@@ -144,7 +149,7 @@ class Keymap:
         found = self.direct.get(sym)
         if not found:
             return None
-        keycode, mods, label = found
+        keycode, mods, label, _ = found
         return Press(keycode, mods, label)
 
 
@@ -193,9 +198,9 @@ class Typist:
             if char is not None and char not in self.by_char:
                 self.by_char[char] = sym
             elif char is not None:
-                # Keep the keysym with the fewest modifiers.
+                # Keep the keysym that is easiest to reach.
                 current = self.keymap.direct[self.by_char[char]]
-                if len(self.keymap.direct[sym][1]) < len(current[1]):
+                if _effort(self.keymap.direct[sym][3]) < _effort(current[3]):
                     self.by_char[char] = sym
 
     def presses(self, char):
