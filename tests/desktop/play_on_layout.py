@@ -245,9 +245,22 @@ class Session:
 
     def next_game(self):
         """The end-of-game window's new-game button when there is one, else the start button."""
-        state = self.wait_for("a button for the next game", lambda s: s.get("buttons"))
-        buttons = state["buttons"]
-        self.click(buttons.get("btnNewGame") or buttons["pbStart"])
+        def new_game_window(state):
+            return "NewGameForm" in state.get("windows", {})
+
+        # A window just shown may not take a click yet: click again until the window comes.
+        for _ in range(20):
+            state = self.wait_for("a button for the next game", lambda s: s.get("buttons") or new_game_window(s))
+            if new_game_window(state):
+                return
+            buttons = state["buttons"]
+            self.click(buttons.get("btnNewGame") or buttons["pbStart"])
+            try:
+                self.wait_for("the new-game window", new_game_window, timeout=1.0)
+                return
+            except Failure:
+                continue
+        raise Failure("no click opened the new-game window")
 
     def run(self):
         subprocess.run(["setxkbmap", "-display", self.display, self.args.layout], check=True)
