@@ -9,6 +9,11 @@
 #include <httplib.h>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "lang/translations.h"
 #include "online/resultcoding.h"
 #include "online/sendresult.h"
@@ -17,12 +22,13 @@
 
 namespace {
 
+// Long texts with national letters, each within the 50 characters the results server takes.
 Player FullRecord()
 {
     Player p;
     p.SetName(QStringLiteral("Žofie Łucja Ďáblíková-Größe"));
     p.SetSurname(QStringLiteral("Nováková-Ľubovnianska Śmiałek"));
-    p.SetSchool(QStringLiteral("ZŠ a MŠ T. G. Masaryka, Komenského náměstí 1234, Uherské Hradiště"));
+    p.SetSchool(QStringLiteral("ZŠ a MŠ T. G. Masaryka, Komenského 1234, Hradiště"));
     p.SetBornYear(2014);
     p.SetScore(-12345);
     p.SetDifficulty(60);
@@ -43,6 +49,21 @@ void BM_EncodeResult(benchmark::State& state)
 BENCHMARK(BM_EncodeResult);
 
 #ifdef BRICKWALL_SERVER_BIN
+int FreePort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
 // brickwall-server on a free port with its own data folder, for the whole benchmark.
 struct ProjectServer {
     QTemporaryDir data;
@@ -50,14 +71,14 @@ struct ProjectServer {
     int port = 0;
     ProjectServer()
     {
-        httplib::Server probe;
-        port = probe.bind_to_any_port("127.0.0.1");
-        probe.stop();
+        port = FreePort();
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QStringLiteral(BRICKWALL_SERVER_BIN),
             {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--data-dir"),
-             data.path()});
+             data.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")});
         process.waitForStarted();
         httplib::Client client("127.0.0.1", port);
+        client.set_connection_timeout(0, 200000);
         for (int i = 0; i < 100 && !client.Get("/"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
