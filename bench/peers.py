@@ -201,11 +201,12 @@ class Game:
                 desktop.xdotool("type", "--delay", "10", text)
                 desktop.xdotool("key", "Tab")
             desktop.xdotool("key", "Down", "Return")
-            time.sleep(3.4)
+            # Four start lights of 750 ms, then the clock's first tenth.
+            time.sleep(4.0)
             idle, with_sound = self._round(program, rounds[0].split())
             # Sound off, then the next round after its lights.
             desktop.xdotool("mousemove", "--window", main_window, *self.SOUND_SWITCH, "click", "1")
-            time.sleep(4.0)
+            time.sleep(4.6)
             idle2, without_sound = self._round(program, rounds[1].split())
             result["idle in round"] = statistics.median([idle, idle2]) * 100
             result["key, sound"] = with_sound

@@ -11,6 +11,7 @@
 #include "app/splashform.h"
 #include "app/startinglanguage.h"
 #include "app/stateprobe.h"
+#include "field/bitmaps.h"
 #include "storage/settings.h"
 
 namespace {
@@ -87,6 +88,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brickwall.Brickwall"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.brickwall.Brickwall")));
+    if (app.devicePixelRatio() > 1.0)
+        RegisterHiDpiPictures();
     const QString dataDir = ResolveDataDirectory(options->dataDir);
     Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));

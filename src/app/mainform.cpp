@@ -99,9 +99,7 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     connect(timerStart_, &QTimer::timeout, this, [this] { engine_.timerStart_Timer(); });
     connect(timerMain_, &QTimer::timeout, this, [this] { engine_.timerMain_Timer(); });
     connect(timerRound_, &QTimer::timeout, this, [this] { engine_.timerRound_Timer(); });
-    sounds_ = new SoundPlayer(dataDir_, this);
-    // After the window is up, not before it.
-    QTimer::singleShot(300, sounds_, &SoundPlayer::Preload);
+    sounds_ = new SoundPlayer(dataDir_, nullptr, this);
 
     // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
     setWindowTitle(Translations::GameTitle(0));
@@ -519,12 +517,12 @@ void MainForm::ArrowsMoved()
 void MainForm::WallChanged()
 {
     for (LineWidget* line : lines_)
-        line->update();
+        line->Refresh();
 }
 
 void MainForm::LineChanged(int line)
 {
-    lines_.at(static_cast<size_t>(line))->update();
+    lines_.at(static_cast<size_t>(line))->Refresh();
 }
 
 void MainForm::SoundRequested(const QString& fileName)

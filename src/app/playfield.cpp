@@ -2,7 +2,9 @@
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 
 PlayField::PlayField(QWidget* parent)
     : QWidget(parent)
@@ -48,15 +50,29 @@ bool PlayField::focusNextPrevChild(bool)
 
 void PlayField::SetBackground(const QPixmap& background)
 {
-    background_ = background;
+    // Prepared once in the screen's own opaque pixel format, so that a repaint copies it
+    // as it is: no conversion, no blending.
+    const QScreen* screen = this->screen();
+    const QImage::Format native = screen && screen->depth() == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32;
+    QImage image = background.toImage().convertToFormat(native);
+    image.setDevicePixelRatio(background.devicePixelRatio());
+    background_ = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     update();
 }
 
-void PlayField::paintEvent(QPaintEvent*)
+void PlayField::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (!background_.isNull()) {
-        painter.drawPixmap(0, 0, background_);
+        // Only what was uncovered, one rectangle at a time: under a rectangular clip the
+        // backdrop is copied straight into the window, where a clip of many rectangles would
+        // send it through the general blending path.
+        const qreal ratio = background_.devicePixelRatio();
+        for (const QRect& part : event->region()) {
+            painter.setClipRect(part);
+            painter.drawPixmap(part, background_,
+                               QRectF(part.x() * ratio, part.y() * ratio, part.width() * ratio, part.height() * ratio));
+        }
         return;
     }
     QLinearGradient sky(0, 0, 0, height());

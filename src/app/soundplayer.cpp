@@ -1,8 +1,11 @@
 #include "app/soundplayer.h"
 
+#include <QDateTime>
 #include <QFile>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "app/eventsounds.h"
 
 const QStringList SoundPlayer::FileNames = {
     QStringLiteral("KeyPress.wav"), QStringLiteral("Error.wav"),   QStringLiteral("Line.wav"),
@@ -10,12 +13,34 @@ const QStringList SoundPlayer::FileNames = {
     QStringLiteral("SoundOn.wav"),  QStringLiteral("SoundOff.wav"),
 };
 
-SoundPlayer::SoundPlayer(const QString& dataDir, QObject* parent)
+namespace {
+
+QString BuiltInPath(const QString& fileName)
+{
+    return QStringLiteral(":/sounds/") + fileName;
+}
+
+// The name of the sound as it is now: a replaced file gets a new name, so a sound server never
+// plays a stale copy it keeps under the old one.
+QString EventId(const QFileInfo& file)
+{
+    return QStringLiteral("brickwall-%1-%2-%3")
+        .arg(file.completeBaseName())
+        .arg(file.size())
+        .arg(file.lastModified().toMSecsSinceEpoch());
+}
+
+} // namespace
+
+SoundPlayer::SoundPlayer(const QString& dataDir, std::unique_ptr<SoundOutput> output, QObject* parent)
     : QObject(parent)
     , dataDir_(dataDir)
+    , output_(std::move(output))
 {
     InstallMissingSounds();
 }
+
+SoundPlayer::~SoundPlayer() = default;
 
 void SoundPlayer::InstallMissingSounds()
 {
@@ -23,34 +48,47 @@ void SoundPlayer::InstallMissingSounds()
         const QString target = dataDir_ + u'/' + name;
         if (QFile::exists(target))
             continue;
-        if (QFile::copy(QStringLiteral(":/sounds/") + name, target))
+        if (QFile::copy(BuiltInPath(name), target))
             QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 }
 
-QSoundEffect* SoundPlayer::Effect(const QString& fileName)
+QString SoundPlayer::BuiltInCopy(const QString& fileName)
 {
-    if (auto it = effects_.find(fileName); it != effects_.end())
-        return it.value();
-    auto* effect = new QSoundEffect(this);
-    effect->setSource(QUrl::fromLocalFile(dataDir_ + u'/' + fileName));
-    effects_.insert(fileName, effect);
-    return effect;
+    if (!builtInCopies_)
+        builtInCopies_ = std::make_unique<QTemporaryDir>();
+    if (!builtInCopies_->isValid())
+        return {};
+    const QString target = builtInCopies_->filePath(fileName);
+    if (!QFile::exists(target) && !QFile::copy(BuiltInPath(fileName), target))
+        return {};
+    return target;
 }
 
-void SoundPlayer::Preload()
+const SoundPlayer::Source& SoundPlayer::Resolve(const QString& fileName)
 {
-    for (const QString& name : FileNames)
-        Effect(name);
+    if (auto it = sources_.constFind(fileName); it != sources_.constEnd())
+        return it.value();
+    QFileInfo file(dataDir_ + u'/' + fileName);
+    if (!file.isFile() || !file.isReadable())
+        file.setFile(BuiltInCopy(fileName));
+    Source source;
+    if (file.isFile())
+        source = {file.absoluteFilePath(), EventId(file)};
+    return sources_.insert(fileName, source).value();
+}
+
+QString SoundPlayer::SoundFile(const QString& fileName)
+{
+    return Resolve(fileName).path;
 }
 
 void SoundPlayer::Play(const QString& fileName)
 {
-    QSoundEffect* effect = Effect(fileName);
-    for (QSoundEffect* other : std::as_const(effects_)) {
-        if (other != effect && other->isPlaying())
-            other->stop();
-    }
-    if (effect->status() != QSoundEffect::Error)
-        effect->play();
+    const Source& source = Resolve(fileName);
+    if (source.path.isEmpty())
+        return;
+    if (!output_)
+        output_ = OpenDesktopSounds();
+    output_->Play(source.path, source.eventId);
 }

@@ -34,3 +34,9 @@ void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow)
     if (mainWindow)
         window->move(mainWindow->geometry().topLeft() + QPoint(40, 115));
 }
+
+bool CoversWidget(const QPixmap& picture, QSize size)
+{
+    return !picture.isNull() && !picture.hasAlphaChannel()
+        && (picture.deviceIndependentSize().toSize().expandedTo(size) == picture.deviceIndependentSize().toSize());
+}

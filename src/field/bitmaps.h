@@ -8,7 +8,14 @@
 QPixmap Bitmap(const QString& name);
 QPixmap Bitmap(int id);
 
+// Makes the sharp @2x pictures readable (they are packed apart); called at start on a screen
+// whose pixel ratio is above 1. Defined with the resources.
+bool RegisterHiDpiPictures();
+
 class QWidget;
+
+// True when the picture paints every pixel of a widget of this size, so the widget may be opaque.
+bool CoversWidget(const QPixmap& picture, QSize size);
 
 // Places a small window of the game 40 pixels right of and 115 below the main window's corner.
 void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow);

@@ -1,9 +1,9 @@
 #include "field/linewidget.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include "field/bitmaps.h"
-#include "field/line.h"
 
 namespace {
 
@@ -23,6 +23,7 @@ LineWidget::LineWidget(const Line& line, QWidget* parent)
     setFixedSize(sizeHint());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
+    Refresh();
 }
 
 QSize LineWidget::sizeHint() const
@@ -30,18 +31,34 @@ QSize LineWidget::sizeHint() const
     return {CellPitch * (Line::FieldCount - 1) + CellWidth, CellHeight};
 }
 
-void LineWidget::paintEvent(QPaintEvent*)
+void LineWidget::Refresh()
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), kMortar);
     for (int i = 0; i < Line::FieldCount; ++i) {
         const Field& field = line_.FieldAt(i);
-        const QRect cell(CellPitch * i, 0, CellWidth, CellHeight);
-        painter.fillRect(cell, ToQColor(field.Color()));
-        if (field.IsEmpty())
+        const int pictureId = field.IsEmpty() ? 0 : field.PictureId();
+        Shown& shown = shown_[static_cast<size_t>(i)];
+        if (shown.pictureId == pictureId && shown.color == field.Color())
             continue;
+        shown.pictureId = pictureId;
+        shown.color = field.Color();
+        shown.picture = pictureId ? Bitmap(pictureId) : QPixmap();
+        update(CellRect(i));
+    }
+}
+
+void LineWidget::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect dirty = event->rect();
+    painter.fillRect(dirty, kMortar);
+    for (int i = 0; i < Line::FieldCount; ++i) {
+        const QRect cell = CellRect(i);
+        if (!dirty.intersects(cell))
+            continue;
+        const Shown& shown = shown_[static_cast<size_t>(i)];
+        painter.fillRect(cell, ToQColor(shown.color));
         // The brick picture sits centred on the cell, flush with its top edge.
-        const QPixmap picture = Bitmap(field.PictureId());
-        painter.drawPixmap(QPointF(cell.x() + 13.5, 0), picture);
+        if (!shown.picture.isNull())
+            painter.drawPixmap(QPointF(cell.x() + 13.5, 0), shown.picture);
     }
 }

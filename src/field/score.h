@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -20,11 +21,14 @@ public:
     int SlotPicture(int slot) const { return slots_.at(static_cast<size_t>(slot)); }
     // The picture in the sign place left of the digits (four- and five-digit values).
     int SignumPicture() const { return signum_; }
+    // Where a digit slot is drawn.
+    static QRect SlotRect(int slot);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPixmap background_;
     int32_t value_ = 0;
     std::array<int, SlotCount> slots_{};
     int signum_ = 0;

@@ -3,12 +3,14 @@
 #include <QPainter>
 #include <stdexcept>
 
+#include "field/bitmaps.h"
 #include "field/picturefrombytes.h"
 
 namespace {
 
 constexpr int kSlotX[Watches::SlotCount] = {1, 14, 24, 38, 48, 61};
 constexpr int kFirstDigitPicture = 1;
+constexpr int kSlotWidth = 10;
 
 } // namespace
 
@@ -38,14 +40,21 @@ void Watches::SetTime(int32_t NewTime)
     if (digits == digits_)
         return;
     digits_ = digits;
-    for (int i = 0; i < SlotCount; ++i)
-        slots_[static_cast<size_t>(i)] = digits_.at(i).digitValue() + kFirstDigitPicture;
-    update();
+    // Only the digits that changed are drawn again: a tenth of a second is one slot.
+    for (int i = 0; i < SlotCount; ++i) {
+        const int picture = digits_.at(i).digitValue() + kFirstDigitPicture;
+        if (slots_[static_cast<size_t>(i)] == picture)
+            continue;
+        slots_[static_cast<size_t>(i)] = picture;
+        update(kSlotX[i], 0, kSlotWidth, height());
+    }
 }
 
 void Watches::SetBackground(const QPixmap& NewBackground)
 {
     background_ = NewBackground;
+    // A background that covers the clock spares the window painting beneath it.
+    setAttribute(Qt::WA_OpaquePaintEvent, CoversWidget(background_, size()));
     update();
 }
 

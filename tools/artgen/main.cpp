@@ -1,7 +1,7 @@
 // artgen: draws the pictures of brickwall (bricks, start lights, arrows, the
 // clock and score displays, the window art and the pictures with text in each
 // interface language) and synthesises its sound effects, then writes
-// brickwall.qrc listing all of them.
+// brickwall.qrc listing them (the @2x drawings in brickwall-hidpi.qrc).
 //
 // Usage: QT_QPA_PLATFORM=offscreen artgen <resources folder> [<icons folder>]
 // The icons (the desktop menu's, in the hicolor theme's layout) go to the
@@ -16,9 +16,9 @@
 
 #include <cstdio>
 
-static bool writeQrc(const QDir &out, const QStringList &files)
+static bool writeQrcFile(const QDir &out, const QString &name, const QStringList &files)
 {
-    QSaveFile f(out.filePath(QStringLiteral("brickwall.qrc")));
+    QSaveFile f(out.filePath(name));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     QTextStream ts(&f);
@@ -28,6 +28,17 @@ static bool writeQrc(const QDir &out, const QStringList &files)
     ts << "</qresource>\n</RCC>\n";
     ts.flush();
     return f.commit();
+}
+
+// The sharp @2x drawings go into a resource file of their own, which the game registers only
+// on a screen whose pixel ratio is above 1; a 1x screen never reads them.
+static bool writeQrc(const QDir &out, const QStringList &files)
+{
+    QStringList normal, sharp;
+    for (const QString &file : files)
+        (file.contains(QStringLiteral("@2x.")) ? sharp : normal) << file;
+    return writeQrcFile(out, QStringLiteral("brickwall.qrc"), normal)
+        && writeQrcFile(out, QStringLiteral("brickwall-hidpi.qrc"), sharp);
 }
 
 int main(int argc, char *argv[])
@@ -59,10 +70,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     if (!writeQrc(out, written)) {
-        std::fprintf(stderr, "artgen: cannot write brickwall.qrc\n");
+        std::fprintf(stderr, "artgen: cannot write the .qrc files\n");
         return 1;
     }
-    std::printf("artgen: wrote %lld files and brickwall.qrc into %s\n",
+    std::printf("artgen: wrote %lld files and the .qrc files into %s\n",
                 static_cast<long long>(written.size()), qPrintable(out.absolutePath()));
     return 0;
 }
