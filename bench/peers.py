@@ -18,7 +18,8 @@ with the ratios to Tux Typing:
 CPU comes from /proc/PID/task/*/schedstat (nanoseconds), memory from /proc/PID/status.
 This is a benchmark, not a test: figures vary with the machine's load.
 
-Usage: bench/peers.py [--build DIR] [--runs N] [--display :N]
+Usage: bench/peers.py [--build DIR] [--runs N] [--display :N] [--compare OTHER_BUILD]
+                      [--screenshots DIR]
 """
 
 import argparse
@@ -164,13 +165,13 @@ def per_key_ms(measured, idle_share):
 
 
 class Game:
-    name = "this game"
     SEED = "7"
     LANGUAGE = "4"    # English, the language of the C locale
     DIFFICULTY = "5"  # the first level a first game offers
     SOUND_SWITCH = ("136", "436")  # the sound label, in the main window (below a menu bar)
 
-    def __init__(self, build):
+    def __init__(self, build, name="this game"):
+        self.name = name
         self.executable = os.path.join(build, "brickwall")
         self.roundkeys = os.path.join(build, "bench", "roundkeys")
 
@@ -306,6 +307,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--display", default=":25")
     parser.add_argument("--screenshots", help="keep screenshots of the rounds in this folder")
+    parser.add_argument("--compare", metavar="BUILD",
+                        help="another build of the game (an earlier version, say), measured in the same runs")
     args = parser.parse_args()
     global SCREENSHOTS
     SCREENSHOTS = args.screenshots
@@ -316,6 +319,8 @@ def main():
         if not shutil.which(tool):
             sys.exit(f"{tool} is needed (tools/install-deps.sh --tests)")
     programs = [Game(build)]
+    if args.compare:
+        programs.append(Game(os.path.abspath(args.compare), "game, " + os.path.basename(os.path.abspath(args.compare))))
     if os.path.exists(TuxTyping.executable):
         programs.append(TuxTyping())
     else:
@@ -345,15 +350,18 @@ def main():
     names = [p.name for p in programs]
     print(f"Medians of {args.runs} interleaved runs; sound: {desktop.sound}; "
           f"load average {os.getloadavg()[0]:.2f}.\n")
-    print("| | " + " | ".join(names) + " | ratio to Tux Typing |")
-    print("|---|" + "---|" * len(names) + "---|")
+    games = [p.name for p in programs if isinstance(p, Game)]
+    print("| | " + " | ".join(names) + " | " + " | ".join(f"{g}: ratio to Tux Typing" for g in games) + " |")
+    print("|---|" + "---|" * (len(names) + len(games)))
     for key, _, fmt in ROWS:
         cells = [fmt.format(medians[n][key]) if key in medians[n] else "–" for n in names]
-        game, tux = medians["this game"].get(key), medians.get("Tux Typing", {}).get(key)
-        if key == "main window after splash":
-            tux = medians.get("Tux Typing", {}).get("first window")
-        ratio = f"{game / tux:.2f}" if game is not None and tux else "–"
-        print(f"| {LABELS[key]} | " + " | ".join(cells) + f" | {ratio} |")
+        # The main window after the splash is held against Tux Typing's first window.
+        tux = medians.get("Tux Typing", {}).get("first window" if key == "main window after splash" else key)
+        ratios = []
+        for g in games:
+            game = medians[g].get(key)
+            ratios.append(f"{game / tux:.2f}" if game is not None and tux else "–")
+        print(f"| {LABELS[key]} | " + " | ".join(cells + ratios) + " |")
 
 
 if __name__ == "__main__":
