@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(
   # build and game
   cmake ninja-build g++ pkg-config ccache
-  qt6-base-dev qt6-multimedia-dev libgl1-mesa-dev qt6-translations-l10n
-  libpugixml-dev libcurl4-openssl-dev libcanberra-dev
+  qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
+  libpugixml-dev libcurl4-openssl-dev libcanberra-dev libcanberra-pulse
   libgtest-dev libbenchmark-dev
   # results server
   libmicrohttpd-dev libssl-dev libsqlite3-dev libpq-dev
