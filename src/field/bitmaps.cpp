@@ -37,6 +37,7 @@ void PlaceBesideMainWindow(QWidget* window, const QWidget* mainWindow)
 
 bool CoversWidget(const QPixmap& picture, QSize size)
 {
-    return !picture.isNull() && !picture.hasAlphaChannel()
-        && (picture.deviceIndependentSize().toSize().expandedTo(size) == picture.deviceIndependentSize().toSize());
+    const QSize covered = picture.deviceIndependentSize().toSize();
+    return !picture.isNull() && !picture.hasAlphaChannel() && covered.width() >= size.width()
+        && covered.height() >= size.height();
 }
