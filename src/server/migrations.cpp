@@ -1,5 +1,9 @@
 #include "server/migrations.h"
 
+#include "server/resultstore.h"
+
+#include <string>
+
 // Version 1: the results, one row per result; a resend of the same result is the same row.
 const std::vector<Migration>& SqliteMigrations()
 {
@@ -53,4 +57,16 @@ CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
 )"},
     };
     return steps;
+}
+
+void ApplyNewerSteps(const std::vector<Migration>& steps, int current,
+                     const std::function<void(const Migration&)>& apply)
+{
+    if (current > steps.back().version)
+        throw StoreError("the database has schema version " + std::to_string(current)
+            + ", newer than this server knows (" + std::to_string(steps.back().version) + ")");
+    for (const Migration& step : steps) {
+        if (step.version > current)
+            apply(step);
+    }
 }

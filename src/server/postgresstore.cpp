@@ -161,17 +161,10 @@ void Migrate(Connection& connection)
         connection.Exec("SELECT pg_advisory_xact_lock($1)", {QString::number(kMigrationLock)});
         connection.Exec("CREATE TABLE IF NOT EXISTS schema_migrations ("
                         "version INTEGER PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())");
-        const int current = CurrentVersion(connection);
-        const std::vector<Migration>& steps = PostgresMigrations();
-        if (current > steps.back().version)
-            throw StoreError("the database has schema version " + std::to_string(current)
-                + ", newer than this server knows (" + std::to_string(steps.back().version) + ")");
-        for (const Migration& step : steps) {
-            if (step.version <= current)
-                continue;
+        ApplyNewerSteps(PostgresMigrations(), CurrentVersion(connection), [&](const Migration& step) {
             connection.ExecScript(step.sql);
             connection.Exec("INSERT INTO schema_migrations (version) VALUES ($1)", {QString::number(step.version)});
-        }
+        });
         return 0;
     });
 }

@@ -129,19 +129,12 @@ void Migrate(Connection& connection)
     Transaction transaction(connection, "BEGIN IMMEDIATE");
     connection.Exec("CREATE TABLE IF NOT EXISTS schema_migrations ("
                     "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL DEFAULT (datetime('now')))");
-    const int current = CurrentVersion(connection);
-    const std::vector<Migration>& steps = SqliteMigrations();
-    if (current > steps.back().version)
-        throw StoreError("the database has schema version " + std::to_string(current)
-            + ", newer than this server knows (" + std::to_string(steps.back().version) + ")");
-    for (const Migration& step : steps) {
-        if (step.version <= current)
-            continue;
+    ApplyNewerSteps(SqliteMigrations(), CurrentVersion(connection), [&](const Migration& step) {
         connection.Exec(step.sql);
         Statement record(connection.get(), QStringLiteral("INSERT INTO schema_migrations (version) VALUES (?)"));
         record.Bind(1, step.version);
         record.Step();
-    }
+    });
     transaction.Commit();
 }
 
