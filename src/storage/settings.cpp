@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -31,14 +30,64 @@ bool StartsWith(const QByteArray& bytes, std::string_view prefix)
     return bytes.size() >= qsizetype(prefix.size()) && std::equal(prefix.begin(), prefix.end(), bytes.begin());
 }
 
-// The encoding named by an XML declaration in an ASCII-compatible file, or empty.
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsAsciiLetter(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool IsEncodingNameChar(char c)
+{
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+}
+
+// The name in `encoding = "name"` (or 'name') starting at `at`, or empty.
+QByteArray EncodingAssignmentAt(std::string_view head, size_t at)
+{
+    constexpr std::string_view keyword = "encoding";
+    if (head.substr(at, keyword.size()) != keyword)
+        return {};
+    size_t i = at + keyword.size();
+    const auto skipSpaces = [&] {
+        while (i < head.size() && IsAsciiSpace(head[i]))
+            ++i;
+    };
+    skipSpaces();
+    if (i >= head.size() || head[i] != '=')
+        return {};
+    ++i;
+    skipSpaces();
+    if (i >= head.size() || (head[i] != '"' && head[i] != '\''))
+        return {};
+    const char quote = head[i++];
+    const size_t nameStart = i;
+    if (i >= head.size() || !IsAsciiLetter(head[i]))
+        return {};
+    while (i < head.size() && IsEncodingNameChar(head[i]))
+        ++i;
+    if (i >= head.size() || head[i] != quote)
+        return {};
+    return QByteArray(head.data() + nameStart, qsizetype(i - nameStart));
+}
+
+// The encoding named by an XML declaration in an ASCII-compatible file, or empty. Read by
+// hand: the regular-expression engine would be loaded for this one look at the start.
 QByteArray DeclaredEncoding(const QByteArray& bytes)
 {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^<\?xml\s[^>]*?encoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._\-]*)\1)"));
-    const QString head = QString::fromLatin1(bytes.left(200));
-    const QRegularExpressionMatch match = declaration.match(head);
-    return match.hasMatch() ? match.captured(2).toLatin1() : QByteArray();
+    const std::string_view head(bytes.constData(), size_t(std::min<qsizetype>(bytes.size(), 200)));
+    constexpr std::string_view opening = "<?xml";
+    if (!head.starts_with(opening) || head.size() <= opening.size() || !IsAsciiSpace(head[opening.size()]))
+        return {};
+    for (size_t at = opening.size() + 1; at < head.size() && head[at] != '>'; ++at) {
+        QByteArray name = EncodingAssignmentAt(head, at);
+        if (!name.isEmpty())
+            return name;
+    }
+    return {};
 }
 
 // Splits off a byte-order mark and works out the encoding: the mark, the zero bytes of a

@@ -274,6 +274,28 @@ TEST_F(SettingsFile, OtherEncodingsAreKeptAsFound)
     }
 }
 
+TEST_F(SettingsFile, DeclarationNamesTheEncodingInAnyOfItsForms)
+{
+    // The body is ISO-8859-2: read as UTF-8 the name would not come out.
+    const std::pair<const char*, bool> declarations[] = {
+        {"<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>", true},
+        {"<?xml encoding = 'iso-8859-2' version='1.0'?>", true},
+        {"<?xml\tversion='1.0'\r\n  encoding=\n'ISO-8859-2' standalone='yes'?>", true},
+        {"<?xml version='1.0' encodingx='UTF-8' encoding='ISO-8859-2'?>", true},
+        {"<?xml version='1.0' encoding=\"ISO-8859-2'?>", false}, // quotes that do not pair
+        {"<?xml version='1.0'?><!-- encoding='ISO-8859-2' -->", false}, // past the declaration
+        {"<?xmlencoding='ISO-8859-2'?>", false},
+        {"<?xml version='1.0' encoding='-ISO-8859-2'?>", false}, // a name starts with a letter
+        {" <?xml version='1.0' encoding='ISO-8859-2'?>", false},
+    };
+    for (const auto& [declaration, declared] : declarations) {
+        SCOPED_TRACE(declaration);
+        Put(QByteArray(declaration) + "\n<settings><match><id>"
+            + QStringEncoder("ISO-8859-2").encode(Lit("Žluť")) + "</id></match></settings>\n");
+        EXPECT_EQ(Read("settings/match/id") == Lit("Žluť"), declared);
+    }
+}
+
 TEST_F(SettingsFile, SingleByteCodePageOfAWindowsInstall)
 {
     const QByteArray original = Fixture("windows1250.ini");
