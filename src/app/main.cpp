@@ -5,6 +5,9 @@
 #include <QLocale>
 #include <cstdio>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/datadirectory.h"
 #include "app/mainform.h"
@@ -15,6 +18,17 @@
 #include "storage/settings.h"
 
 namespace {
+
+// glibc raises its threshold for serving a block by mmap to the largest block freed, and the
+// start reads files into a buffer of the most they may hold; a fixed threshold keeps the
+// pictures decoded once and converted at start in blocks of their own, given back when freed,
+// instead of in the heap, where they would stay resident.
+void KeepLargeBlocksOutOfTheHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 
 struct Options {
     QString dataDir;
@@ -77,6 +91,7 @@ std::optional<Options> ParseCommandLine(int argc, char* argv[], int& exitCode)
 
 int main(int argc, char* argv[])
 {
+    KeepLargeBlocksOutOfTheHeap();
     QCoreApplication::setApplicationName(QStringLiteral("brickwall"));
     QCoreApplication::setApplicationVersion(
         QStringLiteral("%1.%2").arg(BRICKWALL_VERSION_MAJOR).arg(BRICKWALL_VERSION_MINOR));

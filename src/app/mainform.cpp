@@ -209,7 +209,7 @@ void MainForm::LoadWindowPictures()
     pbStart_->SetPictures(Bitmap(QStringLiteral("start")), Bitmap(QStringLiteral("start-pressed")));
     pbStart_->setCursor(HandCursor());
     pbSound_->setCursor(HandCursor());
-    field_->SetBackground(Bitmap(QStringLiteral("background.jpg")));
+    field_->SetBackground(BitmapImage(QStringLiteral("background.jpg")));
     SetLanguagePictures();
 }
 

@@ -48,13 +48,15 @@ bool PlayField::focusNextPrevChild(bool)
     return false;
 }
 
-void PlayField::SetBackground(const QPixmap& background)
+void PlayField::SetBackground(const QImage& background)
 {
-    // Prepared once in the screen's own opaque pixel format, so that a repaint copies it
-    // as it is: no conversion, no blending.
+    // Prepared once in a packed opaque format: the screen's own on a 16-bit screen, where a
+    // repaint copies it as it is; three bytes a pixel elsewhere, a quarter less memory than the
+    // screen's four for the largest picture the game keeps, and a repaint only unpacks the
+    // few bricks it uncovers, without blending.
     const QScreen* screen = this->screen();
-    const QImage::Format native = screen && screen->depth() == 16 ? QImage::Format_RGB16 : QImage::Format_RGB32;
-    QImage image = background.toImage().convertToFormat(native);
+    const QImage::Format native = screen && screen->depth() == 16 ? QImage::Format_RGB16 : QImage::Format_RGB888;
+    QImage image = background.convertToFormat(native);
     image.setDevicePixelRatio(background.devicePixelRatio());
     background_ = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     update();

@@ -9,7 +9,7 @@ class PlayField : public QWidget {
     Q_OBJECT
 public:
     explicit PlayField(QWidget* parent = nullptr);
-    void SetBackground(const QPixmap& background);
+    void SetBackground(const QImage& background);
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:

@@ -5,6 +5,20 @@
 #include <QPixmapCache>
 #include <QWidget>
 
+QImage BitmapImage(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = QStringLiteral(":/bitmaps/") + (dot < 0 ? name : name.left(dot));
+    const QString extension = dot < 0 ? QStringLiteral(".png") : name.mid(dot);
+    const QString sharp = stem + QStringLiteral("@2x") + extension;
+    QImage image;
+    if (qApp && qApp->devicePixelRatio() > 1.0 && QFile::exists(sharp) && image.load(sharp))
+        image.setDevicePixelRatio(2.0);
+    else
+        image.load(stem + extension);
+    return image;
+}
+
 QPixmap Bitmap(const QString& name)
 {
     const QString key = QStringLiteral("bitmap-") + name;
@@ -12,14 +26,7 @@ QPixmap Bitmap(const QString& name)
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
 
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString stem = QStringLiteral(":/bitmaps/") + (dot < 0 ? name : name.left(dot));
-    const QString extension = dot < 0 ? QStringLiteral(".png") : name.mid(dot);
-    const QString sharp = stem + QStringLiteral("@2x") + extension;
-    if (qApp && qApp->devicePixelRatio() > 1.0 && QFile::exists(sharp) && pixmap.load(sharp))
-        pixmap.setDevicePixelRatio(2.0);
-    else
-        pixmap.load(stem + extension);
+    pixmap = QPixmap::fromImage(BitmapImage(name));
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -7,6 +8,9 @@
 // own), the sharp @2x drawing on HiDPI screens; a null pixmap when there is none.
 QPixmap Bitmap(const QString& name);
 QPixmap Bitmap(int id);
+// The same picture read afresh and not cached, for a large one that a single widget keeps in a
+// form of its own.
+QImage BitmapImage(const QString& name);
 
 // Makes the sharp @2x pictures readable (they are packed apart); called at start on a screen
 // whose pixel ratio is above 1. Defined with the resources.
