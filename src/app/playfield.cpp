@@ -6,6 +6,33 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Converts a band of rows at a time: Qt spreads the conversion of a large picture over pooled
+// threads, which would then idle for half a minute after this one use.
+QImage ConvertedInBands(const QImage& source, QImage::Format format)
+{
+    constexpr int kBandRows = 32;
+    QImage result(source.size(), format);
+    if (result.isNull())
+        return result;
+    for (int top = 0; top < source.height(); top += kBandRows) {
+        const int rows = std::min(kBandRows, source.height() - top);
+        const QImage band = QImage(source.constScanLine(top), source.width(), rows, source.bytesPerLine(),
+                                   source.format())
+                                .convertToFormat(format);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(result.scanLine(top + y), band.constScanLine(y),
+                        size_t(std::min(band.bytesPerLine(), result.bytesPerLine())));
+    }
+    return result;
+}
+
+} // namespace
+
 PlayField::PlayField(QWidget* parent)
     : QWidget(parent)
 {
@@ -56,7 +83,7 @@ void PlayField::SetBackground(const QImage& background)
     // few bricks it uncovers, without blending.
     const QScreen* screen = this->screen();
     const QImage::Format native = screen && screen->depth() == 16 ? QImage::Format_RGB16 : QImage::Format_RGB888;
-    QImage image = background.convertToFormat(native);
+    QImage image = ConvertedInBands(background, native);
     image.setDevicePixelRatio(background.devicePixelRatio());
     background_ = QPixmap::fromImage(std::move(image), Qt::NoFormatConversion);
     update();
