@@ -53,6 +53,7 @@ class MainFormTest : public QObject {
     Q_OBJECT
 private slots:
     void typedTextComesFromKeysAndInputMethodCommits();
+    void backdropShowsEveryPixelAsDrawn();
     void startOpensRegistrationThenPlaysWithFocusOnTheGame();
     void controlCharactersOtherThanEnterAreNotKeys();
     void captionInEachLanguage_data();
@@ -88,6 +89,22 @@ void MainFormTest::typedTextComesFromKeysAndInputMethodCommits()
     QCOMPARE(typed.at(1).at(0).toString(), QStringLiteral("\r"));
     QCOMPARE(typed.at(2).at(0).toString(), QStringLiteral("ž"));
     QVERIFY(field.inputMethodQuery(Qt::ImEnabled).toBool());
+}
+
+void MainFormTest::backdropShowsEveryPixelAsDrawn()
+{
+    // Kept in a packed form of its own, converted a band of rows at a time: a height that is
+    // no whole number of bands and no two rows alike show a band out of place.
+    QImage picture(53, 77, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 4, y * 3, (x * 7 + y * 11) % 256));
+    PlayField field;
+    field.resize(picture.size());
+    field.SetBackground(picture);
+
+    const QImage shown = field.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, picture);
 }
 
 void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
