@@ -1,6 +1,5 @@
 #include "peers.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <curl/curl.h>
@@ -54,11 +53,9 @@ void Stop(QProcess& process)
 
 } // namespace
 
-bool WaitForListening(int port, int ms)
+bool WaitForListening(int port, const QProcess& process)
 {
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < ms) {
+    while (process.state() == QProcess::Running) {
         if (Listening(port))
             return true;
         QThread::msleep(50);
@@ -85,12 +82,12 @@ QByteArray HttpGet(const QString& url)
 ProjectServer::ProjectServer(const QStringList& extraArgs)
 {
     port_ = FreePort();
-    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(BRICKWALL_SERVER_BIN),
         QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("--data-dir"),
             data_.path(), QStringLiteral("--full-names")}
             + extraArgs);
-    started_ = process_.waitForStarted(5000) && WaitForListening(port_, 10000);
+    started_ = process_.waitForStarted(-1) && WaitForListening(port_, process_);
 }
 #else
 ProjectServer::ProjectServer(const QStringList&)
@@ -121,11 +118,10 @@ PeerServer::PeerServer(const QString& mode, const QStringList& extraArgs)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("python3"), QStringList{QStringLiteral(PEER_SERVER_SCRIPT), mode} + extraArgs);
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(-1))
         return;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 10000 && !process_.canReadLine())
+    // The script prints its port once it listens.
+    while (!process_.canReadLine() && process_.state() == QProcess::Running)
         process_.waitForReadyRead(200);
     const QString line = QString::fromUtf8(process_.readLine()).trimmed();
     if (line.startsWith(QLatin1String("PORT ")))
@@ -169,9 +165,9 @@ Tinyproxy::Tinyproxy(const QString& login, const QString& password)
     file.close();
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config});
-    if (!process_.waitForStarted(5000))
+    if (!process_.waitForStarted(-1))
         return;
-    started_ = WaitForListening(port_, 10000) && process_.state() == QProcess::Running;
+    started_ = WaitForListening(port_, process_);
 }
 
 Tinyproxy::~Tinyproxy()

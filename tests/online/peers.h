@@ -11,8 +11,9 @@
 // A port nobody listens on at the moment.
 int FreePort();
 
-// Waits until something listens on the local port; false after `ms`.
-bool WaitForListening(int port, int ms);
+// Waits until something listens on the local port; false when the process that should open it
+// has ended first.
+bool WaitForListening(int port, const QProcess& process);
 
 // The body of a GET, empty on any failure.
 QByteArray HttpGet(const QString& url);
