@@ -3,18 +3,13 @@
 // (BRICKWALL_SERVER_BIN), otherwise a minimal in-process HTTP server that answers 200.
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <thread>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "lang/translations.h"
+#include "peers.h"
 #include "online/resultcoding.h"
 #include "online/sendresult.h"
 #include "storage/files.h"
@@ -48,58 +43,20 @@ void BM_EncodeResult(benchmark::State& state)
 }
 BENCHMARK(BM_EncodeResult);
 
-#ifdef BRICKWALL_SERVER_BIN
-int FreePort()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
-        && getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(fd);
-    return port;
-}
-
-// brickwall-server on a free port with its own data folder, for the whole benchmark.
-struct ProjectServer {
-    QTemporaryDir data;
-    QProcess process;
-    int port = 0;
-    ProjectServer()
-    {
-        port = FreePort();
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(BRICKWALL_SERVER_BIN),
-            {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--data-dir"),
-             data.path(), QStringLiteral("--rate-limit"), QStringLiteral("0")});
-        process.waitForStarted();
-        httplib::Client client("127.0.0.1", port);
-        client.set_connection_timeout(0, 200000);
-        for (int i = 0; i < 100 && !client.Get("/"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ~ProjectServer()
-    {
-        process.terminate();
-        process.waitForFinished(3000);
-    }
-};
-#endif
-
 void BM_SendToLocalServer(benchmark::State& state)
 {
 #ifdef BRICKWALL_SERVER_BIN
-    ProjectServer server;
-    const int port = server.port;
+    ProjectServer server({QStringLiteral("--rate-limit"), QStringLiteral("0")});
+    if (!server.Started()) {
+        state.SkipWithError("brickwall-server did not start");
+        return;
+    }
+    const QString address = server.BaseUrl();
     state.SetLabel("brickwall-server");
 #else
     httplib::Server server;
     server.Post("/RegisterResult.aspx", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-    const int port = server.bind_to_any_port("127.0.0.1");
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(server.bind_to_any_port("127.0.0.1"));
     std::thread serving([&server] { server.listen_after_bind(); });
     while (!server.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -108,7 +65,7 @@ void BM_SendToLocalServer(benchmark::State& state)
     Player p = FullRecord();
     p.SetScore(100);
     ResultSending::SendSettings settings;
-    settings.server = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    settings.server = address;
     settings.languageCode = QStringLiteral("CZ");
     int16_t score = 100;
     for (auto _ : state) {

@@ -13,17 +13,6 @@
 
 namespace {
 
-QChar TypedFor(const QString& word)
-{
-    if (word == u"MEZ")
-        return u' ';
-    if (word == u"ENT")
-        return QChar(13);
-    if (word == u"HVE")
-        return u'*';
-    return word.at(0);
-}
-
 // The key name xdotool needs for a character.
 QString KeyName(QChar typed)
 {
@@ -36,18 +25,6 @@ QString KeyName(QChar typed)
     case '-': return QStringLiteral("minus");
     default: return typed.isLetterOrNumber() ? QString(typed) : QStringLiteral("U%1").arg(typed.unicode(), 4, 16, QChar(u'0'));
     }
-}
-
-QChar NextRightKey(const GameEngine& engine)
-{
-    const Line& line = engine.Lines(engine.CurrentLine());
-    if (engine.CurrentDirection() != Direction::AnyOrder)
-        return TypedFor(line.FieldChar(engine.Position()));
-    for (int i = 0; i < Line::FieldCount; ++i) {
-        if (!line.FieldChar(i).isEmpty())
-            return TypedFor(line.FieldChar(i));
-    }
-    return {};
 }
 
 void RunStartLights(GameEngine& engine)
@@ -85,7 +62,7 @@ int main(int argc, char* argv[])
         QStringList keys;
         const int16_t line = engine.CurrentLine();
         while (engine.GameActive() && engine.CurrentLine() == line && !engine.TimerStartOn()) {
-            const QChar key = NextRightKey(engine);
+            const QChar key = engine.RightKey();
             keys << KeyName(key);
             now += 100;
             engine.timerMain_Timer();

@@ -501,3 +501,15 @@ void GameEngine::ClearTickBases()
     lastMainTick_.reset();
     lastRoundTick_.reset();
 }
+
+QChar GameEngine::RightKey() const
+{
+    const Line& line = Lines(CurrentLine());
+    if (direction_ != Direction::AnyOrder)
+        return TypedCharacter(line.FieldChar(position_));
+    for (int i = 0; i < Line::FieldCount; ++i) {
+        if (!line.FieldChar(i).isEmpty())
+            return TypedCharacter(line.FieldChar(i));
+    }
+    return {};
+}

@@ -105,6 +105,9 @@ public:
     int16_t CurrentLine() const { return currentLine_; }
     Direction CurrentDirection() const { return direction_; }
     int16_t Position() const { return position_; }
+    // The character that clears the brick the round asks for next: the marked one, or in any
+    // order the first brick left. A null character when the line holds none.
+    QChar RightKey() const;
     int16_t StartPhase() const { return startPhase_; }
     int32_t GameTime() const { return gameTime_; }
     int32_t RoundTime() const { return roundTime_; }

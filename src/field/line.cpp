@@ -14,6 +14,17 @@ QString CharacterWord(QChar typed)
     }
 }
 
+QChar TypedCharacter(QStringView word)
+{
+    if (word == u"ENT")
+        return QChar(13);
+    if (word == u"MEZ")
+        return u' ';
+    if (word == u"HVE")
+        return u'*';
+    return word.isEmpty() ? QChar() : word.front();
+}
+
 const Field& Line::FieldAt(int index) const
 {
     if (index < 0 || index >= FieldCount)

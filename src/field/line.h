@@ -32,3 +32,5 @@ private:
 // The character word of a typed character: "ENT" for Enter (13), "MEZ" for the space bar,
 // "HVE" for the asterisk, the character itself otherwise.
 QString CharacterWord(QChar typed);
+// The typed character of a character word: the inverse of CharacterWord.
+QChar TypedCharacter(QStringView word);

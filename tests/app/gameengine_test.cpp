@@ -21,25 +21,6 @@ public:
     using GameEngine::SetNextLineTime;
 };
 
-// The key that types a brick's character word.
-QChar KeyOf(const QString& word)
-{
-    if (word == "MEZ")
-        return u' ';
-    if (word == "ENT")
-        return QChar(13);
-    if (word == "HVE")
-        return u'*';
-    return word.at(0);
-}
-
-// The key the current round asks for next.
-QChar RightKey(const GameEngine& engine)
-{
-    const int field = engine.Position() >= 0 ? engine.Position() : 0;
-    return KeyOf(engine.Lines(engine.CurrentLine()).FieldChar(field));
-}
-
 // A fresh engine of its own, in the first round of a game at difficulty 5.
 struct RunningGame {
     explicit RunningGame(FakeClock& clock)
@@ -178,7 +159,7 @@ TEST_F(GameEngineTest, KeysCountFromTheFirstMomentOfTheRound)
         ASSERT_EQ(e.GameTime(), 0);
 
         for (int key = 0; key < 2; ++key)
-            e.Form_KeyPress(RightKey(e));
+            e.Form_KeyPress(e.RightKey());
         EXPECT_EQ(game.events.sounds.count("Error.wav"), 0) << mainTicks << " ticks";
         EXPECT_EQ(e.CurrentScore(), 0) << mainTicks << " ticks";
         EXPECT_EQ(e.CurrentLine(), 7) << mainTicks << " ticks";

@@ -48,22 +48,6 @@ void WriteSettings(const QString& dir, const QString& server, const QString& pro
                    .toUtf8());
 }
 
-// The character that clears the brick the round asks for next.
-QChar RightKey(const GameEngine& engine)
-{
-    const Line& line = engine.Lines(engine.CurrentLine());
-    QString word;
-    for (int i = 0; i < Line::FieldCount && word.isEmpty(); ++i)
-        word = line.FieldChar(engine.Position() >= 0 ? engine.Position() : i);
-    if (word == u"MEZ")
-        return u' ';
-    if (word == u"ENT")
-        return QChar(13);
-    if (word == u"HVE")
-        return u'*';
-    return word.at(0);
-}
-
 void Register(MainForm& window, const QString& surname)
 {
     window.pbStart_Click();
@@ -84,15 +68,14 @@ void PlayToTheEnd(MainForm& window)
 {
     GameEngine& engine = window.Engine();
     QWidget* field = window.centralWidget();
-    QElapsedTimer guard;
-    guard.start();
-    while (engine.GameActive() && guard.elapsed() < 120000) {
+    // The engine ends every game itself (a line timer, the idle rule), so no clock guards this.
+    while (engine.GameActive()) {
         if (engine.TimerStartOn()) {
             engine.timerStart_Timer();
         } else if (!engine.TimerMainOn() || engine.GameTime() == 0) {
             QTest::qWait(10); // the round's clocks take their first ticks
         } else {
-            const QChar key = RightKey(engine);
+            const QChar key = engine.RightKey();
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(key), Qt::NoModifier);
             QTest::qWait(60); // a quick pupil, not an instant one
         }

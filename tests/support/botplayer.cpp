@@ -7,18 +7,6 @@ namespace {
 
 constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
 
-// The character that clears a brick with this word.
-QChar TypedFor(const QString& word)
-{
-    if (word == u"MEZ")
-        return u' ';
-    if (word == u"ENT")
-        return QChar(13);
-    if (word == u"HVE")
-        return u'*';
-    return word.at(0);
-}
-
 } // namespace
 
 BotPlayer::BotPlayer(int16_t lan, int16_t difficulty, Style style)
@@ -33,14 +21,8 @@ BotPlayer::BotPlayer(int16_t lan, int16_t difficulty, Style style)
 
 QChar BotPlayer::CorrectKey() const
 {
-    const Line& line = engine_.Lines(engine_.CurrentLine());
-    if (engine_.CurrentDirection() != Direction::AnyOrder)
-        return TypedFor(line.FieldChar(engine_.Position()));
-    for (int i = 0; i < Line::FieldCount; ++i) {
-        if (!line.FieldChar(i).isEmpty())
-            return TypedFor(line.FieldChar(i));
-    }
-    return u'~';
+    const QChar key = engine_.RightKey();
+    return key.isNull() ? u'~' : key;
 }
 
 void BotPlayer::TypeOneKey(Outcome& outcome)
