@@ -1,12 +1,13 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sending results: coding a full record, and a whole send to a results server on this machine
 // (connection, request, answer), the server being brickwall-server when the build has it
-// (BRICKWALL_SERVER_BIN), otherwise a minimal in-process HTTP server that answers 200.
+// (BRICKWALL_SERVER_BIN), otherwise the tests' Python peer that answers 200.
 #include <QCoreApplication>
 #include <QDateTime>
 #include <benchmark/benchmark.h>
-#include <httplib.h>
-#include <thread>
-
 
 #include "lang/translations.h"
 #include "peers.h"
@@ -54,13 +55,13 @@ void BM_SendToLocalServer(benchmark::State& state)
     const QString address = server.BaseUrl();
     state.SetLabel("brickwall-server");
 #else
-    httplib::Server server;
-    server.Post("/RegisterResult.aspx", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(server.bind_to_any_port("127.0.0.1"));
-    std::thread serving([&server] { server.listen_after_bind(); });
-    while (!server.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    state.SetLabel("in-process HTTP server");
+    PeerServer server(QStringLiteral("ok"));
+    if (!server.Started()) {
+        state.SkipWithError("the Python peer server did not start");
+        return;
+    }
+    const QString address = server.BaseUrl();
+    state.SetLabel("Python peer server");
 #endif
     Player p = FullRecord();
     p.SetScore(100);
@@ -77,10 +78,6 @@ void BM_SendToLocalServer(benchmark::State& state)
             break;
         }
     }
-#ifndef BRICKWALL_SERVER_BIN
-    server.stop();
-    serving.join();
-#endif
 }
 BENCHMARK(BM_SendToLocalServer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

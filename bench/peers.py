@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Measures the game side by side with the typing programs schools install instead.
 
 Starts its own Xvfb with a window manager (and, when PulseAudio is installed, a private sound

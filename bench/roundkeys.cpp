@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // roundkeys: prints the right keys of the first rounds of a game started with a fixed seed,
 // one round a line, as xdotool key names. The peer benchmark types them into the real window,
 // so every key it sends is judged right and the game never ends early.

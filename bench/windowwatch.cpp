@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // windowwatch: waits for a new top-level window on the X display and prints when it became
 // viewable. The peer benchmark uses it to time a program's first window without the half-second
 // polling of `xdotool search --sync`.

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the game need, when any is missing.
-#   --tests   also what the tests and CI stages use (X server, proxies, databases, sanitizers,
-#             packaging validators)
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Installs the Debian packages that are missing.
+#   (no argument)  what the game's build and the game need
+#   --tests        also the results server's libraries, the test and benchmark libraries and what
+#                  the tests and CI stages run (X server, proxies, databases, sanitizers,
+#                  packaging validators)
 set -euo pipefail
 
 packages=(
-  # build and game
+  # the game's build and the game
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev libgl1-mesa-dev qt6-translations-l10n
   libpugixml-dev libcurl4-openssl-dev libcanberra-dev libcanberra-pulse
-  libgtest-dev libbenchmark-dev
-  # results server
-  libmicrohttpd-dev libssl-dev libsqlite3-dev libpq-dev
   fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then
   packages+=(
+    # the results server
+    libmicrohttpd-dev libssl-dev libsqlite3-dev libpq-dev
+    # test and benchmark libraries
+    libgtest-dev libbenchmark-dev
     # a real X server, a window manager, national keyboard layouts, screenshots
     xvfb xauth xdotool imagemagick openbox x11-xkb-utils x11-utils
     # real peers for the online tests
@@ -23,7 +31,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     # sanitizers and fuzzing
     clang libclang-rt-14-dev libfuzzer-14-dev
     # packaging and its validators
-    desktop-file-utils appstream lintian dpkg-dev file fakeroot
+    desktop-file-utils appstream lintian dpkg-dev file fakeroot reuse
   )
 fi
 

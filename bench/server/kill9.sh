@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # kill -9 of the results server in the middle of a wrk load, then a restart: every result that
 # was answered 200 must be in the database. wrk gives the load; sender.py sends results alongside
 # and notes each one answered 200 by name, so the check is by name, not only by count.

@@ -1,3 +1,7 @@
+-- SPDX-FileCopyrightText: 2026 The Brickwall developers
+--
+-- SPDX-License-Identifier: GPL-3.0-or-later
+
 -- wrk script: every request sends a distinct valid result (its surname carries a counter), and
 -- the answers are counted by status, so the run can be compared with the rows stored.
 local mask = 0xA7

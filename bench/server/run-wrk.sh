@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Load on the results server with wrk: 100 connections sending distinct valid results, then
 # the rows in the database compared with the 200 answers.
 #   bench/server/run-wrk.sh [sqlite|postgresql ADDRESS] [seconds]

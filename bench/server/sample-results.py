@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sends a small class's worth of sample results in all five languages to a results server,
 some of them in one competition, for looking at the lists.
     sample-results.py BASE_URL [MATCH_ID]"""

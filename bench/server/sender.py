@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sends distinct valid results to a results server from several threads until it stops
 answering, and writes the surname of every result answered 200, one a line.
     sender.py BASE_URL THREADS OUT_FILE"""

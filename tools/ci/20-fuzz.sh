@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds every libFuzzer target (fuzz/) with clang in build-fuzz/ and runs each for a short,
 # fixed time from its committed corpus (BRICKWALL_FUZZ_SECONDS, default 20). New inputs go to
 # a scratch folder; the committed corpora are only read. A crash fails the stage and prints
@@ -12,7 +17,7 @@ if [[ ! -f build-fuzz/build.ninja ]]; then
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined" \
-    -DBRICKWALL_FUZZ=ON -DBRICKWALL_TESTS=OFF -DBRICKWALL_BENCH=OFF "${launcher[@]}" >/dev/null
+    -DBRICKWALL_FUZZ=ON -DBUILD_TESTING=OFF -DBRICKWALL_BENCH=OFF "${launcher[@]}" >/dev/null
 fi
 cmake --build build-fuzz --target fuzzers
 
