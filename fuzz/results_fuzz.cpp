@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The results file readers and the merge that rewrites the file, on any bytes. The first byte
 // chooses the file (the current format Game-1.dat or the earlier Game1.dat), the language the
 // lists are read for, and whether a new result is merged in (that writes the file anew, which

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A pupil's course file on any bytes: opening, reading every field, storing points, and the
 // students folder listing.
 #include <QFileInfo>

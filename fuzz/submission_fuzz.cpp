@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The results server's first contact with the outside: a query string from anyone, split and
 // percent-decoded, its Result value decoded and every field checked.
 #include "online/resultcoding.h"

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the screenshots named in the AppStream metainfo by playing the game on a private X
 # server with the US layout: the filled new-game window over the main window, and a game in
 # progress. Writes new-game.png and game.png into the folder given (packaging/screenshots).

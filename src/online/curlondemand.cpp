@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libcurl opened when the first result is sent, not at start. Linked to the program it would be
 // loaded at every start with what it brings (two TLS libraries, Kerberos, LDAP, SSH): some 5 MB
 // of a game's memory, for a send that many games never make. The functions below stand in for

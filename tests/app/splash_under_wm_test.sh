@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Under a real window manager (openbox on Xvfb) a key press skips the splash window: the key,
 # sent as a real keyboard event to whatever has the focus, must open the main window long
 # before the splash's own 16 s are up. Skips (77) where Xvfb, openbox or xdotool are missing.

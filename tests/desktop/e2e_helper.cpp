@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the desktop keyboard test needs from the game's core, as JSON on stdout:
 //   e2e_helper keyset LAN DIFFICULTY   the character words of a language's key set
 //   e2e_helper results DATADIR LANG    the stored results of a language, as the game reads them

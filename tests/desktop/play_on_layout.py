@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Plays the game through the real X keyboard on one national layout.
 
 On a running X server with a window manager: sets the layout with setxkbmap, starts the game,

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """What a pupil presses on the X keyboard layout in force to type a character.
 
 Reads the server's compiled keymap (xkbcomp), the keysym table of the X headers and the

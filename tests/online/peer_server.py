@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """A results endpoint for the tests that answers in one chosen way.
 
 usage: peer_server.py MODE [--cert CERT --key KEY]

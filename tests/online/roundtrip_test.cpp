@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A whole round trip: a game registered and played to its end in the main window by typed keys,
 // "Send results" pressed in the end-of-game window, and the result on the results server's list
 // page; directly and through a proxy with a login.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shows one results window with sample data, for looking at it under a real X server
 // (screenshots of each language). Not a test: nothing is checked.
 //

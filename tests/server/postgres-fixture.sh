@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starts or stops a throw-away PostgreSQL 15 for the server tests.
 #   postgres-fixture.sh start STATE_FILE   makes a cluster in a new temporary folder, starts it
 #                                          on a Unix socket there and writes the folder to STATE_FILE

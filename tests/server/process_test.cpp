@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The brickwall-server program itself: its signals, its delete command, and two processes
 // serving one PostgreSQL database.
 #include "serverfixtures.h"

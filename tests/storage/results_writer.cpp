@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Helper process of the results-file tests.
 //
 //   results_writer add DATA_DIR LANGUAGE COUNT TAG

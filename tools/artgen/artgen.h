@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared bits of the art generator: every writer adds the files it wrote,
 // relative to the output folder, so main() can list them in the .qrc.
 #pragma once

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The bitmaps: character bricks, the start lights and the direction arrows.
 // Every picture is drawn twice, at 1x and natively at 2x (the "@2x" file),
 // with all geometry given in 1x pixels and scaled by the painter.

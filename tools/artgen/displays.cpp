@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The wooden displays: the clock and score backgrounds and the light digits
 // that are drawn over them. The digits are stroked skeletons on whole pixels,
 // so their stems and bars stay sharp at 1x; corners are rounded a little.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's icon for the desktop menu: a small brick wall whose front brick
 // carries a letter. Each bitmap size is laid out on its own pixel grid so the
 // mortar lines stay sharp; the scalable icon is the same drawing as SVG.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pictures that carry text in an interface language: the captions over
 // the clocks and the score, the logo, the sound on/off captions and the splash
 // picture. Picture id = 10000 + 40 * language + kind.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // artgen: draws the pictures of brickwall (bricks, start lights, arrows, the
 // clock and score displays, the window art and the pictures with text in each
 // interface language) and synthesises its sound effects, then writes

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The art of the results windows: the picture of the end-of-game window, a low
 // brick wall with a winner's cup standing on it.
 

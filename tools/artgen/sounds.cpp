@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound effects, synthesised from sines, a little noise and envelopes,
 // and written as 16-bit mono PCM WAV files.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Brickwall developers
+//
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The art of the main window and its small windows: the backdrop, the green
 // panels of the language and about windows, the start button, the gramophone
 // that switches the sound, and the mouse pointer.

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The test suite once more, built by clang with AddressSanitizer and UndefinedBehaviorSanitizer
 # in its own build folder (build-asan/); any report fails the stage.
 set -euo pipefail

@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The desktop program as a school installs it: validates the menu entry and the AppStream
 # metainfo, builds the Debian package, checks it with lintian, installs it with apt, starts
 # the installed program with its menu entry's command under Xvfb, checks its windows and where

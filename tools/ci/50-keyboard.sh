@@ -1,4 +1,9 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole game played through real X keyboards: for each national layout (cz, de, pl, sk,
 # us) a pupil registers by typing in the new-game window and wins games at levels 55 and 60,
 # every character sent as the key events of that layout. The layouts run side by side, each

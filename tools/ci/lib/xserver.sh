@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Brickwall developers
+#
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Starting and stopping private X servers for the desktop stages (sourced, not run).
 #
 #   start_x_server [--wm]   starts Xvfb (and openbox with --wm); sets X_DISPLAY; X_SCREEN
