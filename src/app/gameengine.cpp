@@ -438,7 +438,9 @@ void GameEngine::EndGame()
     if (player_) {
         player_->SetScore(currentScore_);
         player_->SetLanguage(Translations::LanguageCode(gameLan_));
-        listener_->StoreResult(player_);
+        // The save may wait for another copy's lock while the pupil goes on (a new game clears
+        // the player's score): it gets the record as the game ended, in a copy of its own.
+        listener_->StoreResult(std::make_shared<Player>(*player_));
     }
     endOfGamePending_ = true;
     PlaySound(QStringLiteral("Eog.wav"));

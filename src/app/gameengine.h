@@ -42,7 +42,8 @@ public:
     virtual void SoundRequested(const QString& /*fileName*/) {}
     virtual void LanguageChanged() {}
     virtual void NewGameWindowRequested() {}
-    // The finished game's record, score and language filled in, to be kept in the results.
+    // The finished game's record, score and language filled in, to be kept in the results: a
+    // copy fixed when the game ended, which nothing done to the player afterwards changes.
     virtual void StoreResult(const std::shared_ptr<Player>& /*player*/) {}
     // The record goes on to the end-of-game window.
     virtual void GameEnded(const std::shared_ptr<Player>& /*player*/) {}

@@ -12,6 +12,7 @@
 
 #include "field/bitmaps.h"
 #include "lang/translations.h"
+#include "online/sendresult.h"
 #include "storage/settings.h"
 
 namespace {
@@ -142,7 +143,7 @@ void Connection::ShowStoredSettings()
         return Settings::ReadSetting(context_.dataDir, QStringLiteral("settings/connection/") + QLatin1String(key));
     };
     cTimeout_->setCurrentIndex(TimeoutPosition(setting("timeout")));
-    const QString proxy = setting("proxy");
+    const QString proxy = ResultSending::NormalisedProxy(setting("proxy"));
     if (proxy.isEmpty()) {
         oStandard_->setChecked(true);
         oStandard_Click();
@@ -205,7 +206,7 @@ void Connection::btnContinue_Click()
     const QString proxy = QStringLiteral("%1.%2.%3.%4:%5")
                               .arg(txtProxy_[0]->text(), txtProxy_[1]->text(), txtProxy_[2]->text(),
                                   txtProxy_[3]->text(), txtProxy_[4]->text());
-    Store(proxy, txtLogin_->text(), txtPasswd_->text());
+    Store(ResultSending::NormalisedProxy(proxy), txtLogin_->text(), txtPasswd_->text());
 }
 
 void Connection::Store(const QString& proxy, const QString& login, const QString& password)

@@ -4,6 +4,7 @@
 
 #include "online/gamefinishform.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -44,6 +45,11 @@ GameFinishForm::GameFinishForm(std::shared_ptr<Player> PlayerInfo, OnlineContext
     setAttribute(Qt::WA_DeleteOnClose);
     BuildControls();
     PlaceBesideMainWindow(this, mainWindow);
+    // The pupil is still typing when the game ends: the window itself takes the keys, so that no
+    // button is pressed before the pupil chose one with Tab or a click. A guard of a second
+    // would still let a pupil who types on past it start a new game unseen.
+    setFocusPolicy(Qt::StrongFocus);
+    setFocus();
 
     gameScore_->SetScore(player_->Score());
     texts_ = Translations::GameFinishTexts(context_.lan).split(u'|');
@@ -105,6 +111,16 @@ void GameFinishForm::BuildControls()
     connect(btnNewGame_, &QPushButton::clicked, this, &GameFinishForm::NewGameRequested);
 }
 
+// The window closes only by its buttons and its close box; Esc typed for the game must not.
+void GameFinishForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 // The course keeps the pupil's best score: a score at least as high as the stored points
 // replaces them.
 void GameFinishForm::WriteStudentPoints()
@@ -131,10 +147,16 @@ void GameFinishForm::btnSend_Click()
             return;
         switch (outcome.code) {
         case SendFailed:
+            if (outcome.RefusedForGood) {
+                context_.message(this, texts_.value(2), OnlineTexts::ResultRefused(context_.lan) + u'\n'
+                        + QStringLiteral("Error detail: ") + outcome.ErrorDetail);
+                return;
+            }
             if (context_.askOkCancel(this, texts_.value(2),
                     texts_.value(5) + u'\n' + QStringLiteral("Error detail: ") + outcome.ErrorDetail))
                 continue;
             return;
+        case SendCancelled:
         case SendNegativeScore:
             return;
         case SendOk:

@@ -36,6 +36,9 @@ signals:
     void TopChartRequested();
     void NewGameRequested();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void BuildControls();
     void WriteStudentPoints();

@@ -35,4 +35,12 @@ QString StudentFileNotWritten(int lan)
     return Pick(row, lan);
 }
 
+QString ResultRefused(int lan)
+{
+    static const Row row{"Server výsledků tento výsledek odmítl.", "Der Ergebnisserver hat dieses Ergebnis abgelehnt.",
+                         "Serwer wyników odrzucił ten wynik.", "Server výsledkov tento výsledok odmietol.",
+                         "The results server refused this result."};
+    return Pick(row, lan);
+}
+
 } // namespace OnlineTexts

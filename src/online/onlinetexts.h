@@ -14,5 +14,7 @@ namespace OnlineTexts {
 QString Sending(int lan);
 // Shown when the pupil's points could not be written into the course's student file.
 QString StudentFileNotWritten(int lan);
+// Shown when the results server refused a result for good: sending it again cannot help.
+QString ResultRefused(int lan);
 
 } // namespace OnlineTexts

@@ -5,6 +5,7 @@
 #include "online/sendresult.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QUrl>
 #include <curl/curl.h>
 
@@ -55,6 +56,7 @@ struct Exchange {
     QByteArray body;
     bool bodyTooLarge = false;
     QByteArray statusLine; // the last status line, the proxy's own answers included
+    QByteArray contentType; // of the response that statusLine begins
     const std::atomic<bool>* cancel = nullptr;
 };
 
@@ -75,8 +77,12 @@ size_t TakeHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* exchange = static_cast<Exchange*>(user);
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
-    if (line.startsWith("HTTP/"))
+    if (line.startsWith("HTTP/")) {
         exchange->statusLine = line;
+        exchange->contentType.clear();
+    } else if (line.toLower().startsWith("content-type:")) {
+        exchange->contentType = line.mid(13).trimmed().toLower();
+    }
     return size * count;
 }
 
@@ -119,6 +125,23 @@ QString CurlFailure(CURLcode code, const char* errorBuffer, const SendSettings& 
     }
 }
 
+// tinyproxy, among others, answers a wrong proxy login with 401 instead of 407.
+bool ProxyLoginRefused(long status, bool throughProxy)
+{
+    return status == 407 || (status == 401 && throughProxy);
+}
+
+// What the detail says of a status other than 2xx; a plain-text body gives the server's reason.
+QString RefusalDetail(long status, const Exchange& exchange, bool throughProxy)
+{
+    if (ProxyLoginRefused(status, throughProxy))
+        return QStringLiteral("The proxy refused the login (HTTP %1).").arg(StatusText(status, exchange.statusLine));
+    const QString reason = exchange.contentType.startsWith("text/plain") ? ServerReason(exchange.body) : QString();
+    if (reason.isEmpty())
+        return QStringLiteral("The server answered HTTP %1.").arg(StatusText(status, exchange.statusLine));
+    return QStringLiteral("The server answered HTTP %1: %2").arg(StatusText(status, exchange.statusLine), reason);
+}
+
 struct CurlHandle {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
@@ -128,6 +151,27 @@ struct CurlHandle {
 QString DefaultServer()
 {
     return QStringLiteral(BRICKWALL_RESULTS_SERVER);
+}
+
+QString ServerReason(const QByteArray& body)
+{
+    const qsizetype end = body.indexOf('\n');
+    const QString line = QString::fromUtf8(end < 0 ? body : body.first(end));
+    QString reason;
+    for (const QChar c : line) {
+        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
+            reason += c;
+    }
+    reason = reason.trimmed();
+    if (reason.size() > MaxReasonLength)
+        reason = reason.first(MaxReasonLength - 1) + QChar(0x2026);
+    return reason;
+}
+
+bool RefusesForGood(long status)
+{
+    // A time-out of the request and a rate limit pass; everything else of 4xx stays.
+    return status >= 400 && status <= 499 && status != 408 && status != 429;
 }
 
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode)
@@ -144,12 +188,24 @@ SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCod
     s.languageCode = languageCode;
     s.match = Settings::IsMatchFlag(values[1]);
     s.matchId = values[2];
-    s.proxy = values[3];
+    s.proxy = NormalisedProxy(values[3]);
     s.timeout = values[4];
     s.login = values[5];
     s.password = values[6];
     s.caFile = qEnvironmentVariable(kCaFileVariable);
     return s;
+}
+
+QString NormalisedProxy(const QString& proxy)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3})\\.([0-9]{1,3}):([0-9]{1,5})$"));
+    const QRegularExpressionMatch match = form.match(proxy);
+    if (!match.hasMatch())
+        return proxy;
+    QStringList numbers;
+    for (int i = 1; i <= 5; ++i)
+        numbers << QString::number(match.capturedView(i).toInt());
+    return numbers.mid(0, 4).join(u'.') + u':' + numbers.at(4);
 }
 
 std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error)
@@ -200,8 +256,10 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
 {
     if (player.Score() < 0)
         return {SendNegativeScore, {}};
-    if (OlderThanProgram(player))
-        return {SendFailed, {}};
+    if (OlderThanProgram(player)) {
+        return {SendFailed, QStringLiteral("The result comes from an older version of the game, which the results list no longer takes."),
+            true};
+    }
 
     QString limitError;
     const std::optional<SendLimits> limits = settings.limits ? settings.limits : LimitsFor(settings.timeout, &limitError);
@@ -226,6 +284,8 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    // A redirect is a failure to report: following it would send the result where nobody named.
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -261,19 +321,16 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
     if (exchange.bodyTooLarge)
         return {SendFailed, QStringLiteral("The server's answer is larger than 64 KiB.")};
     if (code == CURLE_ABORTED_BY_CALLBACK)
-        return {SendFailed, QStringLiteral("Sending was cancelled.")};
+        return {SendCancelled, QStringLiteral("Sending was cancelled.")};
     if (code != CURLE_OK)
         return {SendFailed, CurlFailure(code, errorBuffer, settings)};
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
-        // tinyproxy, among others, answers a wrong proxy login with 401 instead of 407.
-        const bool loginRefused = status == 407 || (status == 401 && !proxy.isEmpty());
-        const QString detail = loginRefused
-            ? QStringLiteral("The proxy refused the login (HTTP %1).")
-            : QStringLiteral("The server answered HTTP %1.");
-        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine))};
+        // A refused proxy login is the connection's fault, not the record's.
+        const bool forGood = !ProxyLoginRefused(status, !proxy.isEmpty()) && RefusesForGood(status);
+        return {SendFailed, RefusalDetail(status, exchange, !proxy.isEmpty()), forGood};
     }
 
     const QString response = QString::fromUtf8(exchange.body);

@@ -23,16 +23,22 @@ namespace ResultSending {
 
 enum SendCode : int {
     SendOk = 0,
-    // Refused for its version (empty detail, nothing sent), or any step of the exchange failed.
+    // Refused for its version (nothing sent), or any step of the exchange failed.
     SendFailed = 1,
     // A negative score is never sent; the caller tells the user ("< 0 !!!").
     SendNegativeScore = 2,
+    // The user stopped the exchange.
+    SendCancelled = 3,
 };
 
 struct SendOutcome {
     SendCode code = SendFailed;
     // Why a send failed, in a short sentence; never holds the proxy login or password.
     QString ErrorDetail;
+    // A failure that sending the same record again cannot mend: the server refused it with a
+    // 4xx status (not a time-out, rate limit or proxy login), or the record is older than this
+    // program.
+    bool RefusedForGood = false;
 };
 
 // The limits of one exchange, in milliseconds. Send and receive are stall limits: the transfer
@@ -65,6 +71,11 @@ QString DefaultServer();
 // and the certificate bundle as described above, and the current language's code.
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode);
 
+// A proxy "a.b.c.d:port" with every number written without leading zeros
+// ("127.000.000.010:08080" gives "127.0.0.10:8080"): the transfer library would read a part
+// with a leading zero as octal. Any other text comes back as it is.
+QString NormalisedProxy(const QString& proxy);
+
 // The limits for a time-out setting: empty gives the defaults; a whole number T of minutes from
 // 1 on gives a connect limit of T minutes. Anything else fails with a description in *error.
 std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error = nullptr);
@@ -79,12 +90,23 @@ QString ResultUrl(const Player& player, const SendSettings& settings);
 
 // Sends the record and reports the outcome. ResponseTail is set only when a response was read
 // (empty, or the text after the first "version:" in it) and keeps the caller's value on every
-// other path. A non-2xx status, a body over 64 KiB, a time-out and a cancel are failures.
+// other path. A non-2xx status (a redirect included: it is never followed), a body over 64 KiB
+// and a time-out are failures; the detail of a refusal carries the server's plain-text reason.
 // `cancel`, when given, is watched during the exchange: setting it ends the exchange at once.
 SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSettings& settings,
     const std::atomic<bool>* cancel = nullptr);
 
 // The largest response body taken in.
 inline constexpr qsizetype MaxResponseBytes = 64 * 1024;
+
+// The longest server reason shown to the user.
+inline constexpr qsizetype MaxReasonLength = 200;
+
+// The one-line reason in a plain-text error body: its first line, trimmed, without control or
+// format characters (which could hide or reorder the text), at most MaxReasonLength characters.
+QString ServerReason(const QByteArray& body);
+
+// Whether a server's HTTP status refuses the record for good.
+bool RefusesForGood(long status);
 
 } // namespace ResultSending

@@ -57,7 +57,9 @@ SendingWindow::SendingWindow(int lan, QWidget* parent)
     layout->addWidget(lblText_);
     layout->addWidget(bar_);
     layout->addWidget(buttons);
-    setFixedWidth(300);
+    // A fixed-size dialog: no resize grip, nothing to maximise.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    bar_->setMinimumWidth(276);
 }
 
 void SendingWindow::reject()
@@ -106,7 +108,7 @@ SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const 
 {
     using namespace ResultSending;
     if (player.Score() < 0) {
-        context.message(parent, QString(), QStringLiteral("< 0 !!!"));
+        context.message(parent, Translations::GameTitle(context.lan), QStringLiteral("< 0 !!!"));
         return {SendNegativeScore, {}};
     }
     const SendSettings settings = ReadSendSettings(context.dataDir, Translations::LanguageCode(context.lan));

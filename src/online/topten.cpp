@@ -13,11 +13,11 @@
 
 #include "field/bitmaps.h"
 #include "lang/translations.h"
+#include "online/onlinetexts.h"
+#include "online/resultlimits.h"
 #include "online/toptenitem.h"
 
 namespace {
-
-constexpr int kHighestDifficulty = 60;
 
 QRect TwipRect(int left, int top, int width, int height)
 {
@@ -139,38 +139,65 @@ void TopTen::btnRefreshResult_Click()
     fileTimer_->start();
 }
 
+// Marked rows go one after another. A row that went, or that the server refused for good, loses
+// its mark; Cancel in the busy window or in a row's question stops the whole batch and leaves
+// the rows not yet sent marked, so that they can be sent later.
 void TopTen::btnSendSelected_Click()
 {
+    using namespace ResultSending;
+    QPointer<TopTen> self(this);
+    const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
+    QString tail;
+    int stored = 0;
+    bool noneRefused = true;
+    SendCode last = SendOk;
+    for (size_t k = 0; k < results_.size(); ++k) {
+        if (!items_[k]->Selected())
+            continue;
+        const SendOutcome outcome = SendMarkedRow(*results_[k], tail);
+        if (!self)
+            return;
+        last = outcome.code;
+        if (outcome.code == SendOk || outcome.code == SendNegativeScore || outcome.RefusedForGood)
+            items_[k]->SetSelected(false);
+        if (outcome.code == SendOk)
+            ++stored;
+        if (outcome.RefusedForGood)
+            noneRefused = false;
+        if (outcome.code == SendCancelled || (outcome.code == SendFailed && !outcome.RefusedForGood))
+            return;
+    }
+    // The summary speaks for the whole batch: not after a refusal, nor after a negative score's
+    // own message.
+    if (stored > 0 && noneRefused && last != SendNegativeScore)
+        context_.message(this, finishTexts.value(0), tail.isEmpty() ? finishTexts.value(4) : finishTexts.value(7));
+}
+
+// Sends one row until it went, was refused for good, or the user gave up on it (Cancel: the
+// outcome stays a failure).
+ResultSending::SendOutcome TopTen::SendMarkedRow(const Player& row, QString& tail)
+{
+    using namespace ResultSending;
     QPointer<TopTen> self(this);
     const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
     for (;;) {
-        using namespace ResultSending;
-        QString tail;
-        int sent = 0;
-        bool allSucceeded = true;
-        SendCode last = SendOk;
-        for (size_t k = 0; k < results_.size(); ++k) {
-            if (!items_[k]->Selected())
-                continue;
-            last = SendFromWindow(this, context_, *results_[k], tail).code;
-            if (!self)
-                return;
-            if (last == SendFailed)
-                allSucceeded = false;
-            ++sent;
+        const SendOutcome outcome = SendFromWindow(this, context_, row, tail);
+        if (!self || outcome.code != SendFailed)
+            return outcome;
+        const QString detail = RowDescription(row) + u'\n' + QStringLiteral("Error detail: ") + outcome.ErrorDetail;
+        if (outcome.RefusedForGood) {
+            context_.message(this, finishTexts.value(2), OnlineTexts::ResultRefused(context_.lan) + u'\n' + detail);
+            return outcome;
         }
-        if (!allSucceeded) {
-            if (context_.askOkCancel(this, finishTexts.value(2), finishTexts.value(5)) && self)
-                continue;
-        } else if (last != SendNegativeScore && sent > 0) {
-            context_.message(this, finishTexts.value(0), tail.isEmpty() ? finishTexts.value(4) : finishTexts.value(7));
-        }
-        break;
+        if (!context_.askOkCancel(this, finishTexts.value(2), finishTexts.value(5) + u'\n' + detail) || !self)
+            return outcome;
     }
-    if (!self)
-        return;
-    for (size_t k = 0; k < results_.size(); ++k)
-        items_[k]->SetSelected(false);
+}
+
+QString TopTen::RowDescription(const Player& row)
+{
+    return QStringLiteral("%1 %2, %3, %4")
+        .arg(row.Name(), row.Surname(), QString::number(row.Score()), Files::DateText(row.GameDate()));
 }
 
 std::shared_ptr<Player> TopTen::PlayerOfFirstMarkedRow() const
@@ -184,7 +211,7 @@ std::shared_ptr<Player> TopTen::PlayerOfFirstMarkedRow() const
         player->SetSurname(listed.Surname());
         player->SetSchool(listed.School());
         player->SetBornYear(listed.BornYear());
-        player->SetDifficulty(static_cast<int16_t>(std::min(listed.Difficulty() + 1, kHighestDifficulty)));
+        player->SetDifficulty(static_cast<int16_t>(std::min(listed.Difficulty() + 1, ResultLimits::HighestDifficulty)));
         player->SetGameDate(Files::OleDate(QDateTime::currentDateTime()));
         player->SetScore(0);
         player->SetMajorVer(BRICKWALL_VERSION_MAJOR);

@@ -50,7 +50,9 @@ signals:
 private:
     void BuildControls();
     void ApplyTexts();
-    void SendMarkedRows();
+    ResultSending::SendOutcome SendMarkedRow(const Player& row, QString& tail);
+    // "Name Surname, score, date": which row a question or message is about.
+    static QString RowDescription(const Player& row);
 
     OnlineContext context_;
     QStringList texts_;

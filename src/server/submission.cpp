@@ -6,6 +6,7 @@
 
 #include "lang/translations.h"
 #include "online/resultcoding.h"
+#include "online/resultlimits.h"
 #include "storage/files.h"
 
 #include <QByteArray>
@@ -16,10 +17,7 @@ namespace {
 
 enum Field { kName, kSurname, kSchool, kBornYear, kScore, kDifficulty, kGameDate, kVersion };
 
-constexpr int kMaxTextLength = 50;
-constexpr int kOldestBirthYear = 1910;
-constexpr int kMaxScore = 32767;
-constexpr int kMaxDifficulty = 60;
+using namespace ResultLimits;
 
 SubmissionCheck Reject(const QString& reason)
 {
@@ -45,12 +43,12 @@ bool HasControlCharacter(QStringView text)
     return false;
 }
 
-// A name, surname or school: 1 to 50 characters once trimmed, no control character.
-std::optional<QString> CheckText(const QString& text, const QString& label, QString* reason)
+// A name, surname or school: 1 to maxLength characters once trimmed, no control character.
+std::optional<QString> CheckText(const QString& text, const QString& label, int maxLength, QString* reason)
 {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty() || trimmed.size() > kMaxTextLength) {
-        *reason = QStringLiteral("%1 must be 1 to %2 characters").arg(label).arg(kMaxTextLength);
+    if (trimmed.isEmpty() || trimmed.size() > maxLength) {
+        *reason = QStringLiteral("%1 must be 1 to %2 characters").arg(label).arg(maxLength);
         return std::nullopt;
     }
     if (HasControlCharacter(trimmed)) {
@@ -163,18 +161,18 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
 
     Submission s;
     s.version = version->Text();
-    const auto name = CheckText(fields->at(kName), QStringLiteral("first name"), &reason);
-    const auto surname = name ? CheckText(fields->at(kSurname), QStringLiteral("surname"), &reason) : std::nullopt;
-    const auto school = surname ? CheckText(fields->at(kSchool), QStringLiteral("school"), &reason) : std::nullopt;
+    const auto name = CheckText(fields->at(kName), QStringLiteral("first name"), MaxNameLength, &reason);
+    const auto surname = name ? CheckText(fields->at(kSurname), QStringLiteral("surname"), MaxSurnameLength, &reason) : std::nullopt;
+    const auto school = surname ? CheckText(fields->at(kSchool), QStringLiteral("school"), MaxSchoolLength, &reason) : std::nullopt;
     if (!school)
         return Reject(reason);
     s.name = *name;
     s.surname = *surname;
     s.school = *school;
 
-    const auto bornYear = CheckNumber(fields->at(kBornYear), kOldestBirthYear, now.date().year(), QStringLiteral("year of birth"), &reason);
-    const auto score = bornYear ? CheckNumber(fields->at(kScore), 0, kMaxScore, QStringLiteral("score"), &reason) : std::nullopt;
-    const auto difficulty = score ? CheckNumber(fields->at(kDifficulty), 1, kMaxDifficulty, QStringLiteral("difficulty"), &reason) : std::nullopt;
+    const auto bornYear = CheckNumber(fields->at(kBornYear), OldestBirthYear, now.date().year(), QStringLiteral("year of birth"), &reason);
+    const auto score = bornYear ? CheckNumber(fields->at(kScore), 0, MaxScore, QStringLiteral("score"), &reason) : std::nullopt;
+    const auto difficulty = score ? CheckNumber(fields->at(kDifficulty), LowestDifficulty, HighestDifficulty, QStringLiteral("difficulty"), &reason) : std::nullopt;
     if (!difficulty)
         return Reject(reason);
     s.bornYear = *bornYear;
@@ -202,8 +200,8 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
     s.match = match == u"true";
 
     s.matchId = Value(query, "MatchId").value_or(QString()).trimmed();
-    if (s.matchId.size() > kMaxTextLength)
-        return Reject(QStringLiteral("MatchId must be at most %1 characters").arg(kMaxTextLength));
+    if (s.matchId.size() > MaxMatchIdLength)
+        return Reject(QStringLiteral("MatchId must be at most %1 characters").arg(MaxMatchIdLength));
     if (HasControlCharacter(s.matchId))
         return Reject(QStringLiteral("MatchId holds a control character"));
 

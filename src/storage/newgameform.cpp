@@ -15,14 +15,14 @@
 
 #include "field/bitmaps.h"
 #include "lang/translations.h"
+#include "online/resultlimits.h"
 #include "storage/files.h"
 #include "storage/studentchooser.h"
 #include "storage/studentfiles.h"
 
 namespace {
 
-constexpr int kLowestYear = 1910;
-constexpr int kHighestDifficulty = 60;
+using ResultLimits::HighestDifficulty;
 
 // A "|" would shift the fields of the results file.
 QString WithoutSeparator(QString text)
@@ -88,9 +88,9 @@ void NewGameForm::BuildControls()
             line->setMaxLength(maxLength);
         return line;
     };
-    txtName_ = edit(0, 50);
-    txtSurname_ = edit(1, 50);
-    txtSchool_ = edit(2, 100);
+    txtName_ = edit(0, ResultLimits::MaxNameLength);
+    txtSurname_ = edit(1, ResultLimits::MaxSurnameLength);
+    txtSchool_ = edit(2, ResultLimits::MaxSchoolLength);
     txtBornYear_ = edit(3, 0);
     cDifficulties_ = new QComboBox(this);
     // "Schwierigkeitsgrad 55" is the longest entry of the list.
@@ -134,12 +134,12 @@ QList<int> NewGameForm::OfferedDifficulties(const Player* previous, bool lastGam
     }
     const int d = previous->Difficulty();
     if (lastGameWon) {
-        if (d >= kHighestDifficulty) {
-            values << kHighestDifficulty;
+        if (d >= HighestDifficulty) {
+            values << HighestDifficulty;
             if (preselected)
                 *preselected = 0;
         } else {
-            range(d + 1, std::min(d + 8, kHighestDifficulty));
+            range(d + 1, std::min(d + 8, HighestDifficulty));
         }
     } else if (d >= 9) {
         range(d - 8, d - 1);
@@ -170,7 +170,7 @@ bool NewGameForm::IsBornYearValid(const QString& text, int currentYear)
             return false;
     }
     const int value = year.toInt();
-    return value >= kLowestYear && value <= currentYear;
+    return value >= ResultLimits::OldestBirthYear && value <= currentYear;
 }
 
 void NewGameForm::LoadStudentFile(const StudentChooser& chooser)

@@ -603,6 +603,33 @@ TEST_F(GameEngineTest, ResultIsFiledUnderTheLanguageTheGameWasPlayedIn)
     EXPECT_EQ(player->Language(), "SK");
 }
 
+// The save may wait for another copy of the game while the pupil goes on: the record it gets is
+// fixed when the game ends (score and language), whatever is done to the player afterwards.
+TEST_F(GameEngineTest, StoredRecordIsFixedWhenTheGameEnds)
+{
+    struct Keeping : RecordingListener {
+        std::shared_ptr<Player> stored;
+        std::shared_ptr<Player> shown;
+        void StoreResult(const std::shared_ptr<Player>& p) override { stored = p; }
+        void GameEnded(const std::shared_ptr<Player>& p) override { shown = p; }
+    } keeping;
+    engine.SetListener(&keeping);
+    engine.SetLan(2);
+    StartFirstRound();
+    engine.Form_KeyPress(QChar(1));
+    engine.Form_KeyPress(QChar(1));
+    ASSERT_FALSE(engine.GameActive());
+    ASSERT_TRUE(keeping.stored && keeping.shown);
+    EXPECT_EQ(keeping.stored->Score(), -100);
+    EXPECT_EQ(keeping.stored->Language(), "PL");
+
+    // New game from the end-of-game window clears the score; a later game in another language.
+    keeping.shown->SetScore(0);
+    player->SetLanguage(QStringLiteral("EN"));
+    EXPECT_EQ(keeping.stored->Score(), -100);
+    EXPECT_EQ(keeping.stored->Language(), "PL");
+}
+
 TEST_F(GameEngineTest, LanguageIndexOutsideTheFiveIsIgnored)
 {
     engine.SetLan(2);

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -28,6 +30,7 @@
 #include "peers.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
+#include "storage/resultslock.h"
 #include "storage/settings.h"
 #include "storage/studentfiles.h"
 
@@ -105,6 +108,18 @@ QStringList SentFields(const QString& requestLine)
 
 const QStringList kFinishEn = Translations::GameFinishTexts(4).split(u'|');
 
+// The width a line edit has for its text, as QLineEdit lays it out (2 pixels of margin a side).
+int TextWidth(QLineEdit* box)
+{
+    struct Probe : QLineEdit {
+        using QLineEdit::initStyleOption;
+    };
+    QStyleOptionFrame option;
+    static_cast<Probe*>(box)->initStyleOption(&option);
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box);
+    return contents.marginsRemoved(box->textMargins()).width() - 2 * 2;
+}
+
 } // namespace
 
 class OnlineWindowsTest : public QObject {
@@ -112,11 +127,14 @@ class OnlineWindowsTest : public QObject {
 private slots:
     void endOfGameWindowShowsABotPlayedGameAndSendsIt_data();
     void endOfGameWindowShowsABotPlayedGameAndSendsIt();
+    void endOfGameWindowIgnoresKeysTypedForTheGame();
     void endOfGameWindowWritesThePupilsPoints();
     void mainWindowEndOfGameFlow();
+    void mainWindowStoresTheEndedGameWhileTheSaveWaits();
     void topTenRowsAndAgeColours();
     void topTenListFromFile();
     void topTenSendsMarkedRows();
+    void topTenCancelStopsTheBatch();
     void topTenNewGameFromMarkedRow();
     void topTenClosesOnEscOnly();
     void connectionWindowValidation_data();
@@ -135,8 +153,13 @@ void OnlineWindowsTest::endOfGameWindowShowsABotPlayedGameAndSendsIt_data()
     // The question comes back after OK and the send is tried afresh.
     QTest::newRow("server error") << "status500"
                                   << "q: " + kFinishEn[2] + ": " + kFinishEn[5]
-            + "\nError detail: The server answered HTTP 500 Internal Server Error."
+            + "\nError detail: The server answered HTTP 500 Internal Server Error: it broke"
                                   << 2;
+    // Refused for good: the server's reason, once, and no offer to send it again.
+    QTest::newRow("refused") << "status:400:school must be 1 to 100 characters"
+                             << "m: " + kFinishEn[2] + ": The results server refused this result.\nError detail: "
+            "The server answered HTTP 400 Bad Request: school must be 1 to 100 characters"
+                             << 1;
 }
 
 void OnlineWindowsTest::endOfGameWindowShowsABotPlayedGameAndSendsIt()
@@ -181,6 +204,7 @@ void OnlineWindowsTest::endOfGameWindowShowsABotPlayedGameAndSendsIt()
     for (const QString& q : user.questions)
         shown << "q: " + q;
     QCOMPARE(shown.first(), outcome);
+    QCOMPARE(shown.size(), requests);
     const QStringList sent = server.Requests();
     QCOMPARE(sent.size(), requests);
     const QStringList fields = SentFields(sent.first());
@@ -188,6 +212,44 @@ void OnlineWindowsTest::endOfGameWindowShowsABotPlayedGameAndSendsIt()
                                    QString::number(player->Score()), "5"}));
     QCOMPARE(fields.value(7), QStringLiteral("1.6"));
     QVERIFY(sent.first().contains(QLatin1String("&Lang=EN&")));
+}
+
+// Pupils are still typing when a game ends: Space, Enter, Esc and letters leave the window
+// open and press nothing; a button takes keys only once the pupil chose it with Tab or a click,
+// and the close box still closes the window.
+void OnlineWindowsTest::endOfGameWindowIgnoresKeysTypedForTheGame()
+{
+    DataDir data;
+    User user;
+    QPointer<GameFinishForm> form = new GameFinishForm(Record(QStringLiteral("Ema"), 300, 5, QDate::currentDate()),
+        user.Context(data.path), nullptr);
+    QSignalSpy newGame(form.data(), &GameFinishForm::NewGameRequested);
+    QSignalSpy topChart(form.data(), &GameFinishForm::TopChartRequested);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    const auto typed = [&form] { return QApplication::focusWidget() ? QApplication::focusWidget() : form.data(); };
+    QCOMPARE(QApplication::focusWidget(), form.data());
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_A, Qt::Key_Space,
+             Qt::Key_Escape})
+        QTest::keyClick(typed(), key);
+    QVERIFY(form && form->isVisible());
+    QCOMPARE(newGame.count() + topChart.count(), 0);
+    QVERIFY(user.messages.isEmpty() && user.questions.isEmpty());
+
+    QTest::keyClick(typed(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->NewGameButton());
+    QTest::keyClick(typed(), Qt::Key_Escape);
+    QVERIFY(form && form->isVisible());
+    QTest::keyClick(typed(), Qt::Key_Space);
+    QCOMPARE(newGame.count(), 1);
+
+    QTest::mouseClick(form->TopChartButton(), Qt::LeftButton);
+    QCOMPARE(topChart.count(), 1);
+    QTest::keyClick(typed(), Qt::Key_Space);
+    QCOMPARE(topChart.count(), 2);
+
+    form->close();
+    QTRY_VERIFY(!form);
 }
 
 void OnlineWindowsTest::endOfGameWindowWritesThePupilsPoints()
@@ -259,7 +321,7 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
 
     // Sending a negative score only says so.
     qobject_cast<GameFinishForm*>(finish.data())->SendButton()->click();
-    QCOMPARE(user.messages, QStringList{": < 0 !!!"});
+    QCOMPARE(user.messages, QStringList{"VERKO-RIVADO: < 0 !!!"});
 
     // A second game played with the first game's window still open: that window goes, the new
     // one is pending.
@@ -287,6 +349,43 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     QVERIFY(window.TopTenWindow());
     window.ConnectionButton_Click();
     QVERIFY(qobject_cast<Connection*>(window.ConnectionWindow()));
+}
+
+// Another copy holds the results lock when a game ends, and the pupil presses New game (which
+// clears the player's score) before the save got its turn: the file gets the score shown.
+void OnlineWindowsTest::mainWindowStoresTheEndedGameWhileTheSaveWaits()
+{
+    DataDir data;
+    ResultsLock otherCopy(QDir(data.path).filePath(QLatin1String(Files::LockFileName)));
+    QCOMPARE(otherCopy.Lock(0), ResultsLock::Outcome::Locked);
+    MainForm window(data.path, 1);
+    User user;
+    window.SetOnlinePrompts(user.Context(QString()));
+    window.SetLan(4);
+    auto player = Record(QStringLiteral("Petr"), 0, 5, QDate::currentDate());
+    window.Engine().SetPlayerInfo(player);
+    for (int i = 0; i < 4; ++i)
+        window.Engine().timerStart_Timer();
+    window.Engine().Form_KeyPress(QChar(1));
+    window.Engine().Form_KeyPress(QChar(1));
+    QVERIFY(!window.Engine().GameActive());
+    QCOMPARE(player->Score(), int16_t{-100});
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(QDir(data.path).filePath(QLatin1String(Files::ResultsFileName))));
+
+    auto* finish = qobject_cast<GameFinishForm*>(window.GameFinishWindow());
+    QVERIFY(finish);
+    finish->NewGameButton()->click();
+    QCOMPARE(window.Engine().GetPlayerInfo()->Score(), int16_t{0});
+    otherCopy.Unlock();
+
+    const auto stored = [&data] {
+        return Files::LoadCurrentLanguageResults(data.path, QStringLiteral("EN"), QDate::currentDate()).list;
+    };
+    QTRY_COMPARE(int(stored().size()), 1);
+    QCOMPARE(stored().front()->Name(), QStringLiteral("Petr"));
+    QCOMPARE(stored().front()->Score(), int16_t{-100});
+    delete window.findChild<NewGameForm*>();
 }
 
 void OnlineWindowsTest::topTenRowsAndAgeColours()
@@ -358,48 +457,107 @@ void OnlineWindowsTest::topTenListFromFile()
 void OnlineWindowsTest::topTenSendsMarkedRows()
 {
     const QDate today = QDate::currentDate();
-    PeerServer server(QStringLiteral("ok"));
+    const QString date = Files::DateText(Files::OleDate(QDateTime(today, QTime(10, 30, 0))));
+    Files::ResultList results{Record(QStringLiteral("Old"), 900, 5, today, 1, 5), // older version: never sent
+        Record(QStringLiteral("New"), 800, 5, today), Record(QStringLiteral("Neg"), -20, 5, today),
+        Record(QStringLiteral("Last"), 700, 5, today)};
+    const auto row = [&date](const char* name, int score) {
+        return QStringLiteral("%1 Dvořák, %2, %3").arg(QLatin1String(name)).arg(score).arg(date);
+    };
+    const QString refused = kFinishEn[2] + ": The results server refused this result.\n";
+    const QString tryAgain = kFinishEn[2] + ": " + kFinishEn[5] + "\n";
+    const QString sentAll = kFinishEn[0] + ": " + kFinishEn[4];
+    const auto marks = [](const TopTen& list) {
+        QList<bool> marked;
+        for (int k = 0; k < 4; ++k)
+            marked << list.Item(k)->Selected();
+        return marked;
+    };
+    const struct {
+        const char* what;
+        const char* server; // the peer's mode
+        QList<bool> marked;
+        QList<bool> answers;
+        QStringList messages;
+        QStringList questions;
+        int requests;
+        QList<bool> markedAfter; // rows not sent stay marked for a later try
+    } cases[] = {
+        {"each row once", "ok", {false, true, false, true}, {}, {sentAll}, {}, 2, {false, false, false, false}},
+        // A row refused for good: the reason once, the row unmarked, the batch goes on; no summary.
+        {"refused for good", "script:400,200", {true, true, false, true}, {},
+            {refused + row("Old", 900) + "\nError detail: The result comes from an older version of the game, "
+                                          "which the results list no longer takes.",
+                refused + row("New", 800) + "\nError detail: The server answered HTTP 400 Bad Request: reason 400"},
+            {}, 2, {false, false, false, false}},
+        // A passing failure: the question names the row and the reason; OK tries that row again.
+        {"try the row again", "script:503,200", {false, true, false, true}, {true}, {sentAll},
+            {tryAgain + row("New", 800) + "\nError detail: The server answered HTTP 503 Service Unavailable: reason 503"},
+            3, {false, false, false, false}},
+        // Cancel in the question stops the whole batch: the later row is not tried.
+        {"cancel stops the batch", "script:503,200", {false, true, false, true}, {false}, {},
+            {tryAgain + row("New", 800) + "\nError detail: The server answered HTTP 503 Service Unavailable: reason 503"},
+            1, {false, true, false, true}},
+        // A negative score last: its own message and no summary.
+        {"negative score", "ok", {false, true, true, false}, {}, {"VERKO-RIVADO: < 0 !!!"}, {}, 1,
+            {false, false, false, false}},
+        {"nothing marked", "ok", {false, false, false, false}, {}, {}, {}, 0, {false, false, false, false}},
+    };
+    for (const auto& c : cases) {
+        PeerServer server(QLatin1String(c.server));
+        QVERIFY(server.Started());
+        DataDir data(server.BaseUrl());
+        QCOMPARE(Files::SaveResults(data.path, results, {}), Files::Status::Ok);
+        User user;
+        user.answers = c.answers;
+        TopTen list(user.Context(data.path, 4, today), nullptr);
+        list.TopTenFileTimer_Timer();
+        QCOMPARE(int(list.Results().size()), 4);
+        QCOMPARE(list.Results().at(3)->Name(), QStringLiteral("Neg"));
+        // The list is best first: Old, New, Last, Neg.
+        const int listed[] = {0, 1, 3, 2};
+        for (int k = 0; k < 4; ++k)
+            list.Item(listed[k])->SetSelected(c.marked.at(k));
+        list.SendSelectedButton()->click();
+        QCOMPARE(user.messages, c.messages);
+        QCOMPARE(user.questions, c.questions);
+        QCOMPARE(server.Requests().size(), c.requests);
+        QList<bool> after;
+        for (int k = 0; k < 4; ++k)
+            after << list.Item(listed[k])->Selected();
+        QVERIFY2(after == c.markedAfter, c.what);
+    }
+}
+
+// Cancel in the busy window stops the whole batch, not only the row on its way.
+void OnlineWindowsTest::topTenCancelStopsTheBatch()
+{
+    const QDate today = QDate::currentDate();
+    PeerServer server(QStringLiteral("slow:20"));
     QVERIFY(server.Started());
     DataDir data(server.BaseUrl());
-    Files::ResultList results{Record(QStringLiteral("Old"), 900, 5, today, 1, 5), // refused: older version
-        Record(QStringLiteral("New"), 800, 5, today), Record(QStringLiteral("Neg"), -20, 5, today)};
+    Files::ResultList results{Record(QStringLiteral("One"), 800, 5, today), Record(QStringLiteral("Two"), 700, 5, today)};
     QCOMPARE(Files::SaveResults(data.path, results, {}), Files::Status::Ok);
     User user;
-    TopTen list(user.Context(data.path, 4, today), nullptr);
+    OnlineContext context = user.Context(data.path, 4, today);
+    context.busyDelayMs = 50;
+    TopTen list(context, nullptr);
     list.TopTenFileTimer_Timer();
-    QCOMPARE(int(list.Results().size()), 3);
-
-    // One failing row among the marked: one question for the batch, no success message; OK
-    // sends the whole batch again; the marks are cleared afterwards.
     list.Item(0)->SetSelected(true);
     list.Item(1)->SetSelected(true);
-    user.answers = {true, false};
+    QTimer canceller;
+    connect(&canceller, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* busy = qobject_cast<SendingWindow*>(w); busy && busy->isVisible() && busy->CancelButton()->isEnabled())
+                busy->CancelButton()->click();
+        }
+    });
+    canceller.start(100);
     list.SendSelectedButton()->click();
-    QCOMPARE(user.questions, (QStringList{"Send results: Transmission error. Try again?",
-                                 "Send results: Transmission error. Try again?"}));
-    QVERIFY(user.messages.isEmpty());
-    QCOMPARE(server.Requests().size(), 2);
-    QVERIFY(!list.Item(0)->Selected() && !list.Item(1)->Selected());
-
-    // Only good rows: the success message.
-    user.questions.clear();
-    list.Item(1)->SetSelected(true);
-    list.SendSelectedButton()->click();
-    QCOMPARE(user.messages, QStringList{"Score: Your results sent successfully."});
-    QCOMPARE(server.Requests().size(), 3);
-
-    // A negative score last: its own message and no summary.
-    user.messages.clear();
-    list.Item(1)->SetSelected(true);
-    list.Item(2)->SetSelected(true);
-    list.SendSelectedButton()->click();
-    QCOMPARE(user.messages, QStringList{": < 0 !!!"});
-    QCOMPARE(server.Requests().size(), 4);
-
-    // Nothing marked: nothing sent, nothing said.
-    user.messages.clear();
-    list.SendSelectedButton()->click();
+    canceller.stop();
+    QCOMPARE(server.Requests().size(), 1);
     QVERIFY(user.messages.isEmpty() && user.questions.isEmpty());
+    QVERIFY(list.Item(0)->Selected() && list.Item(1)->Selected());
 }
 
 void OnlineWindowsTest::topTenNewGameFromMarkedRow()
@@ -481,6 +639,9 @@ void OnlineWindowsTest::connectionWindowValidation_data()
     QTest::newRow("port letters") << QStringList{"192", "168", "0", "1", "http"} << "";
     QTest::newRow("port 0") << QStringList{"192", "168", "0", "1", "0"} << "";
     QTest::newRow("port 65536") << QStringList{"192", "168", "0", "1", "65536"} << "";
+    // Stored without leading zeros, which the transfer library would read as octal.
+    QTest::newRow("leading zeros") << QStringList{"127", "000", "000", "010", "08080"} << "127.0.0.10:8080";
+    QTest::newRow("all zeros") << QStringList{"000", "00", "001", "099", "00001"} << "0.0.1.99:1";
 }
 
 void OnlineWindowsTest::connectionWindowValidation()
@@ -531,6 +692,14 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
         QCOMPARE(form->TimeoutList()->itemText(3), QStringLiteral("15 min"));
         QCOMPARE(form->Label(4)->text(), QStringLiteral("Jméno"));
 
+        // Every box shows its longest value in full.
+        const QStringList longest{"255", "255", "255", "255", "65535"};
+        for (int i = 0; i < 5; ++i) {
+            QLineEdit* box = form->ProxyBox(i);
+            box->setText(longest.at(i));
+            QVERIFY2(box->fontMetrics().horizontalAdvance(longest.at(i)) <= TextWidth(box), qPrintable(longest.at(i)));
+        }
+
         // Standard connection: proxy, login and password all stored empty.
         form->StandardOption()->click();
         QVERIFY(!form->ProxyBox(0)->isEnabled() && !form->PasswordBox()->isEnabled());
@@ -541,6 +710,15 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
         QCOMPARE(data.Setting("login"), QString());
         QCOMPARE(data.Setting("passwd"), QString());
         QCOMPARE(data.Setting("timeout"), QStringLiteral("15"));
+    }
+    {
+        // An address stored with leading zeros (by an earlier version, or by hand) shows without.
+        DataDir data({}, QStringLiteral("<proxy>127.000.000.010:03128</proxy><timeout>1</timeout><login/><passwd/>"));
+        Connection form(user.Context(data.path), nullptr);
+        QStringList shown;
+        for (int i = 0; i < 5; ++i)
+            shown << form.ProxyBox(i)->text();
+        QCOMPARE(shown, (QStringList{"127", "0", "0", "10", "3128"}));
     }
     {
         DataDir data({}, QStringLiteral("<proxy/><timeout>7</timeout><login/><passwd/>"));
@@ -562,7 +740,7 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
 }
 
 // While a send runs, this thread keeps serving its events (a timer keeps firing); a slow send
-// shows the busy window, and Cancel there ends the send as a failure.
+// shows the busy window, and Cancel there ends the send as cancelled.
 void OnlineWindowsTest::busyWindowPaintsAndCancels()
 {
     PeerServer server(QStringLiteral("slow:20"));
@@ -584,11 +762,16 @@ void OnlineWindowsTest::busyWindowPaintsAndCancels()
         }
         QVERIFY(busy);
         QVERIFY(busy->CancelButton());
+        // A fixed-size dialog: no resize grip, no maximise button.
+        QCOMPARE(busy->minimumSize(), busy->maximumSize());
+        QVERIFY(busy->width() >= 280);
+        QVERIFY(!busy->isSizeGripEnabled());
+        QVERIFY(!busy->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         busy->CancelButton()->click();
     });
     QString tail = QStringLiteral("kept");
     const auto outcome = SendFromWindow(nullptr, context, *Record(QStringLiteral("Ann"), 5, 5, QDate::currentDate()), tail);
-    QCOMPARE(outcome.code, ResultSending::SendFailed);
+    QCOMPARE(outcome.code, ResultSending::SendCancelled);
     QCOMPARE(outcome.ErrorDetail, QStringLiteral("Sending was cancelled."));
     QCOMPARE(tail, QStringLiteral("kept"));
     // The window's own timers went on while it waited (the cancel itself came from one).

@@ -12,7 +12,11 @@ Prints "PORT <n>" once it listens on 127.0.0.1, then one "POST <path>" line for 
 MODE: ok (200, empty), version (200 "ok version:2.0"), status500, big (200 and 10 MB),
 size:BYTES (200 and that many bytes), body:TEXT (200 and the text),
 close (drops the connection without an answer), silent (never answers), slow:SECONDS (200,
-empty, after a pause), trickle (one byte every half second, never done).
+empty, after a pause), trickle (one byte every half second, never done), status:CODE:TEXT
+(that status with TEXT as a plain-text body), html:CODE (that status with an HTML page),
+redirect (307 to this endpoint again: a client that followed it would POST twice),
+script:CODE,CODE,... (the n-th request gets the n-th status, the last one repeating, with the
+plain-text body "reason CODE").
 """
 import http.server
 import ssl
@@ -23,13 +27,16 @@ import time
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     mode = "ok"
+    served = 0
 
     def log_message(self, *args):
         pass
 
-    def answer(self, status, body=b""):
+    def answer(self, status, body=b"", content_type="text/plain; charset=utf-8", headers=()):
         self.send_response(status)
-        self.send_header("Content-Type", "text/plain; charset=utf-8")
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
         self.end_headers()
         self.wfile.write(body)
@@ -45,6 +52,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(500, b"it broke")
         elif mode == "big":
             self.answer(200, b"x" * (10 * 1024 * 1024))
+        elif mode.startswith("status:"):
+            _, code, text = mode.split(":", 2)
+            self.answer(int(code), text.encode())
+        elif mode.startswith("html:"):
+            self.answer(int(mode[5:]), b"<html><body><h1>Refused</h1></body></html>\n", "text/html")
+        elif mode == "redirect":
+            self.answer(307, b"<html><body>Moved</body></html>\n", "text/html",
+                        [("Location", "/RegisterResult.aspx?followed=1")])
+        elif mode.startswith("script:"):
+            codes = mode[7:].split(",")
+            code = int(codes[min(Handler.served, len(codes) - 1)])
+            Handler.served += 1
+            self.answer(code, b"reason %d" % code)
         elif mode.startswith("body:"):
             self.answer(200, mode[5:].encode())
         elif mode.startswith("size:"):

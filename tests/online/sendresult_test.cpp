@@ -147,6 +147,35 @@ TEST(ResultUrl, SettingsFileNamesServerAndConnection)
     EXPECT_FALSE(s.match);
 }
 
+// The transfer library reads an address part with a leading zero as octal ("010" is 8): every
+// number of a proxy goes out without them, however the settings file holds it.
+TEST(ResultUrl, ProxyNumbersLoseTheirLeadingZeros)
+{
+    const struct {
+        const char* stored;
+        const char* used;
+    } cases[] = {
+        {"127.000.000.010:08080", "127.0.0.10:8080"},
+        {"010.001.020.000:00001", "10.1.20.0:1"},
+        {"192.168.0.1:3128", "192.168.0.1:3128"},
+        {"0.0.0.0:65535", "0.0.0.0:65535"},
+        // Not an address and port: left for the library to refuse as it is.
+        {"proxy.school:3128", "proxy.school:3128"},
+        {"1.2.3.4", "1.2.3.4"},
+        {"1.2.3.0004:80", "1.2.3.0004:80"},
+        {"", ""},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        QFile file(dir.filePath(QStringLiteral("Game.ini")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("<?xml version=\"1.0\"?><settings><connection><proxy>") + c.stored
+            + "</proxy></connection></settings>");
+        file.close();
+        EXPECT_EQ(ReadSendSettings(dir.path(), QStringLiteral("CZ")).proxy, QString::fromLatin1(c.used)) << c.stored;
+    }
+}
+
 // Records that must not go out make no request and leave the caller's response tail alone.
 TEST(SendResult, RefusedRecordsMakeNoRequest)
 {
@@ -170,7 +199,10 @@ TEST(SendResult, RefusedRecordsMakeNoRequest)
         QString tail = QStringLiteral("kept");
         const SendOutcome outcome = SendResult(p, tail, Direct(server.BaseUrl()));
         EXPECT_EQ(outcome.code, c.code) << c.score << " " << c.major << "." << c.minor;
-        EXPECT_TRUE(outcome.ErrorDetail.isEmpty());
+        // An older version's record can never go: it is refused for good, with a reason.
+        const bool older = c.code == SendFailed;
+        EXPECT_EQ(outcome.RefusedForGood, older) << c.score << " " << c.major << "." << c.minor;
+        EXPECT_EQ(outcome.ErrorDetail.contains(QLatin1String("older version")), older);
         EXPECT_EQ(tail, QStringLiteral("kept"));
     }
     EXPECT_TRUE(server.Requests().isEmpty());
@@ -219,6 +251,7 @@ TEST(SendResult, MisbehavingServersEndWithTheRightCode)
         SendCode code;
         const char* tail;   // the tail after the call
         const char* detail; // part of the detail; "" for success
+        bool forGood = false;
     } cases[] = {
         {"ok", SendOk, "", ""},
         {"version", SendOk, "2.0", ""},
@@ -226,7 +259,21 @@ TEST(SendResult, MisbehavingServersEndWithTheRightCode)
         {"body:ab", SendOk, "", ""},
         {"body:Version:3", SendOk, "", ""},
         {"body:a version:1.7 version:2", SendOk, "1.7 version:2", ""},
-        {"status500", SendFailed, "kept", "HTTP 500 Internal Server Error"},
+        {"status500", SendFailed, "kept", "The server answered HTTP 500 Internal Server Error: it broke"},
+        // A refusal shows the server's reason; a 4xx is for good, except a time-out or a rate limit.
+        {"status:400:school must be 1 to 100 characters", SendFailed, "kept",
+            "The server answered HTTP 400 Bad Request: school must be 1 to 100 characters", true},
+        {"status:404:", SendFailed, "kept", "The server answered HTTP 404 Not Found.", true},
+        {"status:499:x", SendFailed, "kept", "HTTP 499", true},
+        {"status:408:slow", SendFailed, "kept", "HTTP 408 Request Timeout: slow"},
+        {"status:429:too many", SendFailed, "kept", "HTTP 429 Too Many Requests: too many"},
+        {"status:503:busy", SendFailed, "kept", "HTTP 503 Service Unavailable: busy"},
+        {"status:399:x", SendFailed, "kept", "HTTP 399"},
+        {"status:500:x", SendFailed, "kept", "HTTP 500", false},
+        // Only a plain-text body is a reason: a page of markup is not shown.
+        {"html:403", SendFailed, "kept", "The server answered HTTP 403 Forbidden.", true},
+        // A redirect is reported, never followed (the one request below).
+        {"redirect", SendFailed, "kept", "The server answered HTTP 307 Temporary Redirect."},
         {"big", SendFailed, "kept", "64 KiB"},
         {"size:65536", SendOk, "", ""},
         {"size:65537", SendFailed, "kept", "64 KiB"},
@@ -245,7 +292,31 @@ TEST(SendResult, MisbehavingServersEndWithTheRightCode)
         EXPECT_EQ(tail, QString::fromLatin1(c.tail)) << c.mode;
         EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String(c.detail))) << c.mode << ": "
                                                                           << outcome.ErrorDetail.toStdString();
+        EXPECT_EQ(outcome.RefusedForGood, c.forGood) << c.mode;
+        EXPECT_EQ(server.Requests().size(), 1) << c.mode;
     }
+}
+
+// The reason shown is one line of plain text that cannot hide or reorder what the user reads.
+TEST(SendResult, ServerReasonIsOneCleanBoundedLine)
+{
+    const QString longest(MaxReasonLength, u'r');
+    const struct {
+        QByteArray body;
+        QString reason;
+    } cases[] = {
+        {"school must be 1 to 100 characters\nsecond line", QStringLiteral("school must be 1 to 100 characters")},
+        {"  padded\t \r\n", QStringLiteral("padded")},
+        {"\nthe first line is empty", QString()},
+        {"", QString()},
+        {"a\x1b[31mred\x07", QStringLiteral("a[31mred")},
+        {"left\xe2\x80\xaeright\xe2\x80\x8b", QStringLiteral("leftright")},
+        {QByteArray("a\0b", 3), QStringLiteral("ab")},
+        {longest.toUtf8(), longest},
+        {longest.toUtf8() + "s", longest.first(MaxReasonLength - 1) + QChar(0x2026)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServerReason(c.body), c.reason) << c.body.toStdString();
 }
 
 TEST(SendResult, NoServerListeningIsAFailure)
@@ -269,7 +340,7 @@ TEST(SendResult, CancelEndsTheExchangeAtOnce)
     QString tail = QStringLiteral("kept");
     const SendOutcome outcome = SendResult(SimpleRecord(), tail, Direct(server.BaseUrl()), &cancel);
     canceller.join();
-    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_EQ(outcome.code, SendCancelled);
     EXPECT_EQ(outcome.ErrorDetail, QStringLiteral("Sending was cancelled."));
     EXPECT_EQ(tail, QStringLiteral("kept"));
 }
