@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "app/gameengine.h"
@@ -106,6 +107,42 @@ TEST_F(GameEngineTest, FirstGameStartsAfterThreeLightsWithEightLinesAndLineSeven
     for (int i = 0; i < GameEngine::LineCount; ++i)
         EXPECT_EQ(engine.Lines(i).IsEmpty(), i > 7) << "line " << i;
     EXPECT_EQ(engine.KeySet().size(), 26); // CZ levels 1 to 10
+}
+
+// What the lights show and play at each step of a first game and of a later round.
+TEST_F(GameEngineTest, StartLightsStepByStep)
+{
+    struct Step {
+        int lights;
+        QStringList sounds;
+        bool roundRuns;
+    };
+    const auto run = [this](const std::vector<Step>& steps, const char* what) {
+        for (size_t i = 0; i < steps.size(); ++i) {
+            events.lights.clear();
+            events.sounds.clear();
+            TickStart();
+            EXPECT_EQ(events.lights, QList<int>{steps[i].lights}) << what << ", step " << i;
+            EXPECT_EQ(events.sounds, steps[i].sounds) << what << ", step " << i;
+            EXPECT_EQ(engine.TimerMainOn(), steps[i].roundRuns) << what << ", step " << i;
+            EXPECT_EQ(engine.TimerStartOn(), !steps[i].roundRuns) << what << ", step " << i;
+        }
+    };
+    engine.SetPlayerInfo(player);
+    run({{31, {"Lights1.wav"}, false}, {32, {"Lights1.wav"}, false}, {33, {"Lights2.wav"}, false}, {30, {}, true}},
+        "first round");
+
+    RunPastFirstInterval();
+    LeaveOneBrick(7, "203*a*");
+    engine.Form_KeyPress(u'a');
+    run({{30, {}, false}, {31, {"Lights1.wav"}, false}, {32, {"Lights1.wav"}, false}, {33, {"Lights2.wav"}, false},
+            {30, {}, true}},
+        "later round");
+
+    engine.SetSoundOn(false);
+    LeaveOneBrick(6, "203*a*");
+    engine.Form_KeyPress(u'a');
+    run({{30, {}, false}, {31, {}, false}, {32, {}, false}, {33, {}, false}, {30, {}, true}}, "sound off");
 }
 
 TEST_F(GameEngineTest, LaterRoundStartsWithOneDarkStep)
@@ -341,6 +378,36 @@ TEST_F(GameEngineTest, LineBonusWorkedExample)
     EXPECT_TRUE(engine.TimerStartOn());
 }
 
+// 2.1 x (120 / overall seconds + 60 / round ms / 1000) x difficulty / 2, the sum rounded half to
+// even before the factor; each row moves one term, worked by hand.
+TEST_F(GameEngineTest, LineBonusTermByTerm)
+{
+    StartFirstRound();
+    const struct {
+        int difficulty;
+        int32_t gameMs, roundMs;
+        double bonus;
+    } cases[] = {
+        {10, 40000, 8000, 31.5}, // (3 + 0.0000075) x 5 = 15.0000375 -> 15
+        {10, 48000, 0, 25.2},    // 2.5 x 5 = 12.5 -> 12, half to even
+        {10, 48000, 1, 27.3},    // (2.5 + 0.06) x 5 = 12.8 -> 13: the round term
+        {60, 0, 1, 4.2},         // 0.06 x 30 = 1.8 -> 2: the round term alone
+        {10, 0, 0, 0.0},         // neither clock has counted: no term
+        {10, 0, 1, 0.0},         // 0.06 x 5 = 0.3 -> 0
+        {10, 0, 10, 0.0},
+        {3, 40000, 0, 8.4},      // 3 x 1.5 = 4.5 -> 4
+        {5, 40000, 0, 16.8},     // 3 x 2.5 = 7.5 -> 8
+        {1, 1000, 0, 126.0},     // 120 x 0.5 = 60
+        {60, 120000, 0, 63.0},   // 1 x 30 = 30
+        {99, 120000, 0, 63.0},   // the difficulty held to 60
+    };
+    for (const auto& c : cases) {
+        player->SetDifficulty(static_cast<int16_t>(c.difficulty));
+        engine.SetClocks(c.gameMs, c.roundMs);
+        EXPECT_DOUBLE_EQ(engine.LineBonus(), c.bonus) << c.difficulty << " " << c.gameMs << " " << c.roundMs;
+    }
+}
+
 TEST_F(GameEngineTest, ScoreSaturatesAndZeroRoundTimeAddsNoRoundTerm)
 {
     StartFirstRound();
@@ -540,6 +607,107 @@ TEST_F(GameEngineTest, NewGameEmptiesTheOldWallAndResetsClocksIntervalAndScore)
         EXPECT_EQ(e.NextLineTime(), 15000) << label;
         EXPECT_EQ(e.LineIntervalCut(), 100) << label;
     }
+}
+
+// Every way a game ends leaves the same state: score and both clocks at 0 and shown so, every
+// timer off, the line interval back to 15 s, and no game under way.
+TEST_F(GameEngineTest, EveryEndingResetsScoreClocksDisplaysAndInterval)
+{
+    struct Displays : RecordingListener {
+        int32_t gameShown = -1, roundShown = -1;
+        void GameTimeShown(int32_t ms) override { gameShown = ms; }
+        void RoundTimeShown(int32_t ms) override { roundShown = ms; }
+    };
+    const struct {
+        const char* ending;
+        std::function<void(TestEngine&, FakeClock&)> end;
+    } cases[] = {
+        {"wrong key below -50", [](TestEngine& e, FakeClock&) { e.SetCurrentScore(-10); e.Form_KeyPress(u'~'); }},
+        {"no key for 2.5 s", [](TestEngine& e, FakeClock& c) {
+             c.now += 2500;
+             e.timerRound_Timer();
+             e.timerMain_Timer();
+         }},
+        {"full wall at the line timer", [](TestEngine& e, FakeClock&) {
+             e.SetCurrentLine(GameEngine::LineCount - 1);
+             e.SetNextLineTime(e.GameTime());
+             e.timerMain_Timer();
+         }},
+        {"last line cleared", [](TestEngine& e, FakeClock&) {
+             e.SetCurrentLine(0);
+             e.MutableLine(0).EmptyContent();
+             e.MutableLine(0).SetCharToField(9, QStringLiteral("203*a*"));
+             e.SetDirection(Direction::RightToLeft, 9);
+             e.Form_KeyPress(u'a');
+         }},
+        {"overall clock ceiling", [](TestEngine& e, FakeClock&) {
+             e.SetClocks(GameEngine::GameTimeCeiling, 500);
+             e.timerMain_Timer();
+         }},
+        {"new game from the menu", [](TestEngine& e, FakeClock&) { e.StopGame(); }},
+    };
+    for (const auto& c : cases) {
+        Displays shown;
+        TestEngine e(clock.Counter(), 5);
+        e.SetListener(&shown);
+        auto p = std::make_shared<Player>();
+        p->SetDifficulty(5);
+        e.SetPlayerInfo(p);
+        for (int i = 0; i < 4; ++i)
+            e.timerStart_Timer();
+        // A game far along: clocks running, points scored, the interval shortened.
+        e.timerMain_Timer();
+        e.timerRound_Timer();
+        clock.now += 300;
+        e.timerMain_Timer();
+        e.timerRound_Timer();
+        e.SetClocks(40000, 1200);
+        e.SetNextLineTime(44600);
+        e.SetCurrentScore(300);
+        e.Form_KeyPress(u'~');
+        ASSERT_EQ(e.LineIntervalCut(), 200) << c.ending;
+        ASSERT_TRUE(e.GameActive()) << c.ending;
+
+        c.end(e, clock);
+        EXPECT_FALSE(e.GameActive()) << c.ending;
+        EXPECT_FALSE(e.TimerStartOn() || e.TimerMainOn() || e.TimerRoundOn()) << c.ending;
+        EXPECT_EQ(e.CurrentScore(), 0) << c.ending;
+        EXPECT_EQ(shown.shownScore, 0) << c.ending;
+        EXPECT_EQ(e.GameTime(), 0) << c.ending;
+        EXPECT_EQ(e.RoundTime(), 0) << c.ending;
+        EXPECT_EQ(e.IdleTime(), 0) << c.ending;
+        EXPECT_EQ(shown.gameShown, 0) << c.ending;
+        EXPECT_EQ(shown.roundShown, 0) << c.ending;
+        EXPECT_EQ(e.NextLineTime(), 15000) << c.ending;
+        EXPECT_EQ(e.LineIntervalCut(), 100) << c.ending;
+    }
+}
+
+// A cleared line that is not the last: the next line up is current, the arrows go, the round
+// clock restarts at 0 behind the lights, while the overall clock and the interval carry on.
+TEST_F(GameEngineTest, ClearedLineResetsTheRoundOnly)
+{
+    StartFirstRound();
+    RunPastFirstInterval();
+    engine.Form_KeyPress(u'~'); // shortens the interval
+    LeaveOneBrick(5, "203*a*");
+    engine.SetClocks(40000, 8000);
+    engine.SetCurrentScore(100);
+    ASSERT_NE(engine.Direction2().Picture, 0);
+
+    engine.Form_KeyPress(u'a');
+    EXPECT_EQ(engine.CurrentLine(), 4);
+    EXPECT_EQ(engine.Direction1().Picture, 0);
+    EXPECT_EQ(engine.Direction2().Picture, 0);
+    EXPECT_EQ(engine.CurrentScore(), 132);
+    EXPECT_EQ(events.shownScore, 132);
+    EXPECT_EQ(engine.RoundTime(), 0);
+    EXPECT_EQ(engine.GameTime(), 40000);
+    EXPECT_EQ(engine.LineIntervalCut(), 200);
+    EXPECT_TRUE(engine.GameActive());
+    EXPECT_EQ(engine.StartPhase(), 0);
+    EXPECT_TRUE(engine.TimerStartOn());
+    EXPECT_FALSE(engine.TimerMainOn() || engine.TimerRoundOn());
 }
 
 TEST_F(GameEngineTest, RoundClockStartsAtZeroInEveryRound)

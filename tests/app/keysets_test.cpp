@@ -4,12 +4,48 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
 #include <QRegularExpression>
 
 #include "app/keysets.h"
 
 namespace {
+
+// The level strings by id, from the copy kept apart from the program's table.
+QStringList TabledLevels()
+{
+    QFile file(QStringLiteral(LEVELS_FIXTURE));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList levels;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype tab = line.indexOf(u'\t');
+        if (line.left(tab).toInt() != levels.size() + 1)
+            return {};
+        levels << line.mid(tab + 1);
+    }
+    return levels;
+}
+
+// Every string of every language in full, and each key set as the levels up to the difficulty
+// in order, token by token.
+TEST(KeySets, EveryLevelOfEveryLanguageAsTabled)
+{
+    const QStringList tabled = TabledLevels();
+    ASSERT_EQ(tabled.size(), 5 * LevelCount);
+    for (int id = 1; id <= 5 * LevelCount; ++id)
+        EXPECT_EQ(LevelString(id), tabled.at(id - 1)) << "id " << id;
+    for (int lan = 0; lan < LanguageCount; ++lan) {
+        QStringList expected;
+        for (int difficulty = 1; difficulty <= LevelCount; ++difficulty) {
+            expected += tabled.at(lan * LevelCount + difficulty - 1).split(u' ', Qt::SkipEmptyParts);
+            EXPECT_EQ(BuildKeySet(lan, difficulty), expected) << "language " << lan << ", difficulty " << difficulty;
+        }
+    }
+}
 
 TEST(KeySets, CzechDifficultyTwo)
 {

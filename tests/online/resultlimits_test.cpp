@@ -33,7 +33,9 @@ enum Box { kName, kSurname, kSchool, kBornYear };
 std::shared_ptr<Player> Register(const QStringList& texts)
 {
     std::shared_ptr<Player> registered;
-    NewGameForm form(NewGameForm::Context{.lan = 4}, nullptr, {}, [](const QString&, const QString&) {});
+    NewGameForm::Context english;
+    english.lan = 4;
+    NewGameForm form(english, nullptr, {}, [](const QString&, const QString&) {});
     QObject::connect(&form, &NewGameForm::PlayerRegistered, [&](std::shared_ptr<Player> p) { registered = p; });
     QLineEdit* boxes[] = {form.NameEdit(), form.SurnameEdit(), form.SchoolEdit(), form.BornYearEdit()};
     // Typed key by key (keyClicks would take only Latin-1 characters).
