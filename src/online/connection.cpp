@@ -86,8 +86,8 @@ void Connection::BuildControls()
     labels_[2] = label(840, 720, 4185, QString());
     labels_[0] = label(840, 1080, 1200, QStringLiteral("Proxy"));
     // The login's labels leave the port box room for five digits.
-    labels_[4] = label(3090, 1350, 840, QStringLiteral("Jméno"));
-    labels_[5] = label(3090, 1620, 840, QStringLiteral("Heslo"));
+    labels_[4] = label(3105, 1350, 825, QStringLiteral("Jméno"));
+    labels_[5] = label(3105, 1620, 825, QStringLiteral("Heslo"));
     labels_[1] = label(360, 1890, 4665, QString());
     QFont bold = font;
     bold.setBold(true);
@@ -109,10 +109,10 @@ void Connection::BuildControls()
         txtProxy_[i]->setMaxLength(3);
     }
     lblX_ = new QLabel(QStringLiteral(":"), this);
-    lblX_->setGeometry(TwipRect(2360, 1350, 90, 270));
+    lblX_->setGeometry(TwipRect(2325, 1350, 75, 270));
     lblX_->setStyleSheet(kOptionStyle);
     txtProxy_[4] = new QLineEdit(this);
-    txtProxy_[4]->setGeometry(TwipRect(2450, 1350, 600, 270));
+    txtProxy_[4]->setGeometry(TwipRect(2400, 1350, 660, 270));
     txtProxy_[4]->setMaxLength(5);
     // Three digits fill an address box: no padding, a smaller font, centred.
     QFont digits = font;

@@ -402,3 +402,39 @@ TEST(SendResult, HttpsVerifiesTheCertificate)
     EXPECT_EQ(outcome.code, SendOk) << outcome.ErrorDetail.toStdString();
     EXPECT_EQ(server.Requests().size(), 1);
 }
+
+#ifdef BRICKWALL_SERVER_BIN
+// Several copies of the game send at the same moment to the real results server: every result
+// is answered as stored and is listed once, also the one that two copies send alike.
+TEST(SendResult, SeveralCopiesSendingAtTheSameMoment)
+{
+    ProjectServer server;
+    ASSERT_TRUE(server.Started());
+    const QDateTime now = QDateTime::currentDateTime().addSecs(-600);
+    std::vector<Player> records;
+    for (int i = 0; i < 7; ++i) {
+        records.push_back(Record(QStringLiteral("Kopie"), QStringLiteral("Soubezna%1").arg(QChar(u'A' + i)),
+            QStringLiteral("ZŠ Brno"), 2014, int16_t(100 + i), 12, now.addSecs(i)));
+    }
+    records.push_back(records.front());
+    std::vector<SendOutcome> outcomes(records.size());
+    std::atomic<int> ready = 0;
+    std::vector<std::thread> copies;
+    for (size_t i = 0; i < records.size(); ++i) {
+        copies.emplace_back([&, i] {
+            ++ready;
+            while (ready < int(records.size()))
+                std::this_thread::yield();
+            QString tail;
+            outcomes[i] = SendResult(records[i], tail, Direct(server.BaseUrl()));
+        });
+    }
+    for (std::thread& copy : copies)
+        copy.join();
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i].code, SendOk) << i << ": " << outcomes[i].ErrorDetail.toStdString();
+    const QString listed = QString::fromUtf8(HttpGet(server.BaseUrl() + QStringLiteral("/results.csv?lang=CZ&period=all")));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(listed.count(QStringLiteral("Soubezna%1").arg(QChar(u'A' + i))), 1) << i << "\n" << listed.toStdString();
+}
+#endif
