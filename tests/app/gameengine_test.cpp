@@ -892,6 +892,7 @@ TEST(GameEngineTopTen, RegistrationFromTopTenStopsTheRunningGameFirst)
         EXPECT_EQ(engine.Direction1().Picture + engine.Direction2().Picture, 0);
         EXPECT_EQ(engine.GameTime(), 0);
         EXPECT_EQ(engine.CurrentScore(), 0);
+        EXPECT_EQ(game.events.shownScore, 0) << inRound;
         EXPECT_EQ(engine.NextLineTime(), 15000);
         EXPECT_EQ(engine.LineIntervalCut(), 100);
         EXPECT_EQ(game.events.endedGames + game.events.storedResults, 0);
