@@ -24,10 +24,13 @@ namespace {
 
 using ResultLimits::HighestDifficulty;
 
-// A "|" would shift the fields of the results file.
+// A "|" would shift the fields of the results file; a control or format character (a pasted
+// tab, a zero-width space) would have the results server refuse the result.
 QString WithoutSeparator(QString text)
 {
-    return text.remove(u'|');
+    text.remove(u'|');
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format; });
+    return text;
 }
 
 } // namespace

@@ -29,8 +29,9 @@ namespace {
 
 enum Box { kName, kSurname, kSchool, kBornYear };
 
-// What the window registers with `texts` typed into its four boxes; none when it refuses.
-std::shared_ptr<Player> Register(const QStringList& texts)
+// What the window registers with `texts` typed (or pasted) into its four boxes; none when it
+// refuses.
+std::shared_ptr<Player> Register(const QStringList& texts, bool pasted = false)
 {
     std::shared_ptr<Player> registered;
     NewGameForm::Context english;
@@ -38,9 +39,11 @@ std::shared_ptr<Player> Register(const QStringList& texts)
     NewGameForm form(english, nullptr, {}, [](const QString&, const QString&) {});
     QObject::connect(&form, &NewGameForm::PlayerRegistered, [&](std::shared_ptr<Player> p) { registered = p; });
     QLineEdit* boxes[] = {form.NameEdit(), form.SurnameEdit(), form.SchoolEdit(), form.BornYearEdit()};
-    // Typed key by key (keyClicks would take only Latin-1 characters).
+    // Typed key by key (keyClicks would take only Latin-1 characters); a paste inserts the whole.
     for (int i = 0; i < 4; ++i) {
-        for (const QChar c : texts.at(i))
+        if (pasted)
+            boxes[i]->insert(texts.at(i));
+        for (const QChar c : pasted ? QString() : texts.at(i))
             QTest::sendKeyEvent(QTest::Click, boxes[i], Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     form.Difficulties()->setCurrentIndex(form.Difficulties()->count() - 1);
@@ -86,20 +89,27 @@ const QString kThisYear = QString::number(QDate::currentDate().year());
 void ResultLimitsTest::everyRegistrationIsAccepted_data()
 {
     QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<bool>("pasted");
     QTest::addColumn<QStringList>("stored"); // name, surname, school, year as the server keeps them
     const QString many = Typed(150);
     QTest::newRow("each box typed past its limit")
-        << QStringList{many, many, many, "1910"}
+        << QStringList{many, many, many, "1910"} << false
         << QStringList{many.left(ResultLimits::MaxNameLength).trimmed(), many.left(ResultLimits::MaxSurnameLength).trimmed(),
                many.left(ResultLimits::MaxSchoolLength).trimmed(), "1910"};
-    QTest::newRow("shortest") << QStringList{"Al", "Bo", "ZŠ", kThisYear} << QStringList{"Al", "Bo", "ZŠ", kThisYear};
+    QTest::newRow("shortest") << QStringList{"Al", "Bo", "ZŠ", kThisYear} << false
+                              << QStringList{"Al", "Bo", "ZŠ", kThisYear};
+    // A paste may bring what no key types: a tab, a zero-width space, a bidirectional override.
+    QTest::newRow("pasted control characters")
+        << QStringList{"Ema\t", QStringLiteral("Nov\u200Bá"), QStringLiteral("ZŠ\u202E Brno|"), "2014"} << true
+        << QStringList{"Ema", "Nová", "ZŠ Brno", "2014"};
 }
 
 void ResultLimitsTest::everyRegistrationIsAccepted()
 {
     QFETCH(QStringList, typed);
+    QFETCH(bool, pasted);
     QFETCH(QStringList, stored);
-    const auto player = Register(typed);
+    const auto player = Register(typed, pasted);
     QVERIFY(player);
     const SubmissionCheck check = Check(*player, ResultCoding::ResultFields(*player, Translations::VersionText()));
     QVERIFY2(check.outcome == SubmissionCheck::Outcome::Accepted, qPrintable(check.reason));
