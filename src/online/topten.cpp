@@ -154,7 +154,9 @@ void TopTen::btnSendSelected_Click()
     for (size_t k = 0; k < results_.size(); ++k) {
         if (!items_[k]->Selected())
             continue;
-        const SendOutcome outcome = SendMarkedRow(*results_[k], tail);
+        // The list may be read afresh while the send waits: the row stays ours meanwhile.
+        const std::shared_ptr<Player> row = results_[k];
+        const SendOutcome outcome = SendMarkedRow(*row, tail);
         if (!self)
             return;
         last = outcome.code;
