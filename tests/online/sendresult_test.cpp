@@ -404,6 +404,21 @@ TEST(SendResult, HttpsVerifiesTheCertificate)
 }
 
 #ifdef BRICKWALL_SERVER_BIN
+// The results server's own refusal reaches the pupil with its reason, as a refusal for good.
+TEST(SendResult, TheResultsServersReasonIsShown)
+{
+    ProjectServer server;
+    ASSERT_TRUE(server.Started());
+    SendSettings s = Direct(server.BaseUrl());
+    s.matchId = QString(51, u'm'); // typed into the settings file by hand
+    QString tail = QStringLiteral("kept");
+    const SendOutcome outcome = SendResult(SimpleRecord(), tail, s);
+    EXPECT_EQ(outcome.code, SendFailed);
+    EXPECT_EQ(outcome.ErrorDetail, QStringLiteral("The server answered HTTP 400 Bad Request: MatchId must be at most 50 characters"));
+    EXPECT_TRUE(outcome.RefusedForGood);
+    EXPECT_EQ(tail, QStringLiteral("kept"));
+}
+
 // Several copies of the game send at the same moment to the real results server: every result
 // is answered as stored and is listed once, also the one that two copies send alike.
 TEST(SendResult, SeveralCopiesSendingAtTheSameMoment)
