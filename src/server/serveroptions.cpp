@@ -46,7 +46,7 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; [::]:8080 for every IPv6 and IPv4 address)."), QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8080"));
-    const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("Read options from this file first, one \"name = value\" a line; the command line wins."), QStringLiteral("file"));
+    const QCommandLineOption configFile(QStringLiteral("config"), QStringLiteral("Read options from this file first, one \"name = value\" a line; the command line wins."), QStringLiteral("file"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the SQLite database results.sqlite (default: $STATE_DIRECTORY under systemd, else the user's data folder)."), QStringLiteral("dir"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("A PostgreSQL address postgresql://user@host/db instead of SQLite; keep its password in ~/.pgpass."), QStringLiteral("address"));
     const QCommandLineOption newest(QStringLiteral("newest-version"), QStringLiteral("The program version that older games are told to get (default %1).").arg(kOwnVersion.Text()), QStringLiteral("major.minor"), kOwnVersion.Text());
@@ -62,15 +62,15 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("delete: the pupil's first name."), QStringLiteral("text"));
     const QCommandLineOption surname(QStringLiteral("surname"), QStringLiteral("delete: the pupil's surname."), QStringLiteral("text"));
     const QCommandLineOption school(QStringLiteral("school"), QStringLiteral("delete: the pupil's school."), QStringLiteral("text"));
-    parser.addOptions({help, version, config, listen, dataDir, database, newest, oldest, rateLimit, trustedProxies, keepDays,
+    parser.addOptions({help, version, configFile, listen, dataDir, database, newest, oldest, rateLimit, trustedProxies, keepDays,
         fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, or nothing to serve."), QStringLiteral("[delete | backup FILE]"));
 
     if (!parser.parse(arguments))
         return Fail(message, failed, parser.errorText());
-    if (parser.isSet(config) && !parser.isSet(help) && !parser.isSet(version)) {
+    if (parser.isSet(configFile) && !parser.isSet(help) && !parser.isSet(version)) {
         QString error;
-        const std::optional<QStringList> fromFile = ConfigFile::ReadArguments(parser.value(config), &error);
+        const std::optional<QStringList> fromFile = ConfigFile::ReadArguments(parser.value(configFile), &error);
         if (!fromFile)
             return Fail(message, failed, error);
         // The file's options first: for an option given twice the parser keeps the last.

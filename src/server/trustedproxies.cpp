@@ -4,6 +4,7 @@
 
 #include "server/trustedproxies.h"
 
+#include <QStringList>
 #include <arpa/inet.h>
 #include <cstring>
 
