@@ -11,7 +11,7 @@
 # keeps its data; checks the server's unit with systemd-analyze, starts the installed server
 # with the unit's ExecStart line as an unprivileged user, sends it a result through the game's
 # own sending code, finds it listed and backed up; and removes both packages again.
-# Needs build/ built (tools/build.sh): the check's sender comes from there.
+# Needs build/ built (tools/build.sh): the check's sender (tests/server/send_result) comes from there.
 # BRICKWALL_CI_SCREENSHOTS=DIR keeps a screenshot of the started program there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,13 +22,14 @@ trap 'stop_x_servers; rm -rf "$work"' EXIT
 app_id=example.brickwall.Brickwall
 if [[ $(id -u) -eq 0 ]]; then sudo=(); else sudo=(sudo); fi
 
+echo "-- Debian packages, built with dpkg-buildflags' hardening"
+packaging/build-debs.sh build-deb >/dev/null
+
 echo "-- install into a staging folder and validate"
-DESTDIR="$work/stage" cmake --install build --prefix /usr >/dev/null
+DESTDIR="$work/stage" cmake --install build-deb --prefix /usr >/dev/null
 desktop-file-validate "$work/stage/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --explain "$work/stage/usr/share/metainfo/$app_id.metainfo.xml"
 
-echo "-- Debian packages, built with dpkg-buildflags' hardening"
-packaging/build-debs.sh build-deb >/dev/null
 deb=$(ls build-deb/brickwall_*.deb)
 server_deb=$(ls build-deb/brickwall-server_*.deb)
 for package in "$deb" "$server_deb"; do
