@@ -123,4 +123,24 @@ TEST(ConfigFile, AMissingFileStopsTheStartAndValuesTheFileCannotCheckAreCheckedA
     EXPECT_EQ(badNetwork.message, QStringLiteral("--trusted-proxies: 10.0.0.0/33 is no IP address or network"));
 }
 
+TEST(ServerOptions, UnderSystemdTheDataFolderIsTheUnitsStateDirectory)
+{
+    QTemporaryDir dir;
+    const QString state = dir.filePath(QStringLiteral("state"));
+    qputenv("STATE_DIRECTORY", (state + QStringLiteral(":/var/lib/other")).toUtf8());
+    QString message;
+    bool failed = false;
+    const std::optional<ServerOptions> options = ParseServerOptions({QStringLiteral("brickwall-server")}, &message, &failed);
+    const std::optional<ServerOptions> given = ParseServerOptions(
+        {QStringLiteral("brickwall-server"), QStringLiteral("--data-dir"), dir.path()}, &message, &failed);
+    const std::optional<ServerOptions> keepNothing = ParseServerOptions(
+        {QStringLiteral("brickwall-server"), QStringLiteral("--keep-days"), QStringLiteral("0")}, &message, &failed);
+    qunsetenv("STATE_DIRECTORY");
+    ASSERT_TRUE(options && given);
+    EXPECT_EQ(options->database, state + QStringLiteral("/results.sqlite"));
+    EXPECT_EQ(given->database, dir.filePath(QStringLiteral("results.sqlite")));
+    EXPECT_FALSE(keepNothing);
+    EXPECT_EQ(message, QStringLiteral("--keep-days takes 1 to 36500"));
+}
+
 } // namespace
