@@ -4,7 +4,7 @@
 #
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Makes the screenshots named in the AppStream metainfo by playing the game on a private X
+# Makes the screenshots of the game (for its web page and the README) by playing the game on a private X
 # server with the US layout: the filled new-game window over the main window, and a game in
 # progress. Writes new-game.png and game.png into the folder given (packaging/screenshots).
 #   QT_SCALE_FACTOR=1.5 tools/make-screenshots.sh /tmp/shots   at another scale

@@ -5,7 +5,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 """Sends distinct valid results to a results server from several threads until it stops
-answering, and writes the surname of every result answered 200, one a line.
+answering, and writes the surname of every result answered 200, one a line, as soon as the
+answer is in (so a copy of the file taken at any moment lists results answered before it).
     sender.py BASE_URL THREADS OUT_FILE"""
 import http.client
 import sys
@@ -42,20 +43,20 @@ def send(host, port, thread, answered, lock):
             return
         if response.status == 200:
             with lock:
-                answered.append(surname)
+                answered.write(surname + '\n')
+                answered.flush()
 
 
 def main():
     url = urllib.parse.urlsplit(sys.argv[1])
     threads, out = int(sys.argv[2]), sys.argv[3]
-    answered, lock = [], threading.Lock()
-    workers = [threading.Thread(target=send, args=(url.hostname, url.port, t, answered, lock)) for t in range(threads)]
-    for w in workers:
-        w.start()
-    for w in workers:
-        w.join()
-    with open(out, 'w') as f:
-        f.write('\n'.join(answered) + '\n')
+    lock = threading.Lock()
+    with open(out, 'w') as answered:
+        workers = [threading.Thread(target=send, args=(url.hostname, url.port, t, answered, lock)) for t in range(threads)]
+        for w in workers:
+            w.start()
+        for w in workers:
+            w.join()
 
 
 if __name__ == '__main__':

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <strings.h>
 #include <netdb.h>
 #include <unistd.h>
 #include <thread>
@@ -53,6 +54,24 @@ std::string ClientAddress(MHD_Connection* connection)
         getnameinfo(info->client_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
     }
     return host;
+}
+
+// Every X-Forwarded-For header of the request, joined as one list.
+std::string ForwardedFor(MHD_Connection* connection)
+{
+    std::string joined;
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* out, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+            if (value && strcasecmp(key, "X-Forwarded-For") == 0) {
+                auto& list = *static_cast<std::string*>(out);
+                list += list.empty() ? "" : ",";
+                list += value;
+            }
+            return MHD_YES;
+        },
+        &joined);
+    return joined;
 }
 
 // "host:port" or "[v6 address]:port".
@@ -231,7 +250,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
 
 MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& request)
 {
-    if (!limiter_.Allow(ClientAddress(connection)))
+    const std::string peer = ClientAddress(connection);
+    if (!limiter_.Allow(config_.trustedProxies.Empty() ? peer : config_.trustedProxies.ClientOf(peer, ForwardedFor(connection))))
         return Reply(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, "too many results from this address; try again in a minute\n", kText);
     const SubmissionCheck check = CheckSubmission(Arguments(connection), config_.oldestAccepted, now_());
     switch (check.outcome) {

@@ -9,6 +9,7 @@
 #include "server/ratelimiter.h"
 #include "server/resultstore.h"
 #include "server/submission.h"
+#include "server/trustedproxies.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,7 @@ struct ServerConfig {
     ProgramVersion newestVersion;                       // what an old game is told to get
     ProgramVersion oldestAccepted;                      // older games are told to update
     int rateLimit = 600;                                // results per address and minute; 0: no limit
+    TrustedProxies trustedProxies;                      // whose X-Forwarded-For the rate limit believes
     ListStyle style;
     QByteArray tlsCertificate; // PEM; both set: HTTPS
     QByteArray tlsKey;

@@ -3,7 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // brickwall-server: the central results list of the typing game.
+#include "server/backup.h"
 #include "server/httpserver.h"
+#include "server/retention.h"
 #include "server/serveroptions.h"
 
 #include <QCoreApplication>
@@ -21,8 +23,17 @@ int DeletePupil(ResultStore& store, const ServerOptions& options)
     return 0;
 }
 
+int Backup(const ServerOptions& options)
+{
+    BackupSqliteDatabase(options.database, options.backupFile);
+    std::printf("copied %s to %s\n", qPrintable(options.database), qPrintable(options.backupFile));
+    return 0;
+}
+
 int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stopSignals)
 {
+    RetentionSweeper retention(store, options.keepDays);
+    retention.Start();
     HttpServer server(store, options.config);
     QString error;
     if (!server.Start(&error)) {
@@ -30,7 +41,7 @@ int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stop
         return 1;
     }
     const bool tls = !options.config.tlsCertificate.isEmpty();
-    std::printf("brickwall-server %s listening on port %d (%s)\n", qPrintable(options.config.newestVersion.Text()), server.Port(),
+    std::printf("brickwall-server %d.%d listening on port %d (%s)\n", BRICKWALL_VERSION_MAJOR, BRICKWALL_VERSION_MINOR, server.Port(),
         tls ? "HTTPS" : "HTTP");
     std::fflush(stdout);
     int signal = 0;
@@ -66,6 +77,8 @@ int main(int argc, char* argv[])
     std::signal(SIGPIPE, SIG_IGN);
 
     try {
+        if (options->command == ServerOptions::Command::Backup)
+            return Backup(*options);
         const std::unique_ptr<ResultStore> store = OpenStore(options->database);
         if (options->command == ServerOptions::Command::DeletePupil)
             return DeletePupil(*store, *options);

@@ -218,6 +218,14 @@ public:
         return QByteArray(PQcmdTuples(result.get())).toInt();
     }
 
+    int DeleteGamesBefore(const QDateTime& cutoff) override
+    {
+        std::lock_guard lock(writerMutex_);
+        writer_.EnsureOpen();
+        ResultPtr result = writer_.Exec("DELETE FROM results WHERE game_date < $1", {StoredDateText(cutoff)});
+        return QByteArray(PQcmdTuples(result.get())).toInt();
+    }
+
     long long Count() override
     {
         std::lock_guard lock(readerMutex_);

@@ -53,6 +53,13 @@ public:
     virtual std::vector<StoredResult> Best(const ResultFilter& filter) = 0;
     // Removes every result of one pupil; returns how many went.
     virtual int DeletePupil(const QString& name, const QString& surname, const QString& school) = 0;
+    // Removes every game played before `cutoff`; returns how many went. A store that cannot
+    // says so rather than keeping pupils' data quietly.
+    virtual int DeleteGamesBefore(const QDateTime& cutoff)
+    {
+        (void)cutoff;
+        throw StoreError("this store cannot delete old games");
+    }
     virtual long long Count() = 0;
     // True when the database answers.
     virtual bool Healthy() = 0;

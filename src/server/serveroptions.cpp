@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "server/serveroptions.h"
+#include "server/configfile.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -39,15 +40,20 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
         "the lists at /, /match/<id> and /results.csv.\n\n"
         "  brickwall-server [options]                 serve\n"
         "  brickwall-server delete --name N --surname S --school SCHOOL [--data-dir DIR | --database ADDRESS]\n"
-        "                                             remove a pupil's results"));
+        "                                             remove a pupil's results\n"
+        "  brickwall-server backup FILE [--data-dir DIR]\n"
+        "                                             copy the SQLite database while it serves"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; [::]:8080 for every IPv6 and IPv4 address)."), QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8080"));
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the SQLite database results.sqlite (default: the user's data folder)."), QStringLiteral("dir"));
+    const QCommandLineOption configFile(QStringLiteral("config"), QStringLiteral("Read options from this file first, one \"name = value\" a line; the command line wins."), QStringLiteral("file"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("Folder of the SQLite database results.sqlite (default: $STATE_DIRECTORY under systemd, else the user's data folder)."), QStringLiteral("dir"));
     const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("A PostgreSQL address postgresql://user@host/db instead of SQLite; keep its password in ~/.pgpass."), QStringLiteral("address"));
     const QCommandLineOption newest(QStringLiteral("newest-version"), QStringLiteral("The program version that older games are told to get (default %1).").arg(kOwnVersion.Text()), QStringLiteral("major.minor"), kOwnVersion.Text());
     const QCommandLineOption oldest(QStringLiteral("oldest-version"), QStringLiteral("The oldest game version whose results are taken (default %1).").arg(kOwnVersion.Text()), QStringLiteral("major.minor"), kOwnVersion.Text());
     const QCommandLineOption rateLimit(QStringLiteral("rate-limit"), QStringLiteral("Results one address may send a minute; 0 for no limit (default 600)."), QStringLiteral("n"), QStringLiteral("600"));
+    const QCommandLineOption trustedProxies(QStringLiteral("trusted-proxies"), QStringLiteral("Reverse proxies (addresses or networks, comma-separated) whose X-Forwarded-For names the sender for the rate limit (default: none)."), QStringLiteral("list"));
+    const QCommandLineOption keepDays(QStringLiteral("keep-days"), QStringLiteral("Delete games played more than this many days ago, once a day (default 730)."), QStringLiteral("days"), QStringLiteral("730"));
     const QCommandLineOption fullNames(QStringLiteral("full-names"), QStringLiteral("Show surnames in full on the public lists (default: the initial)."));
     const QCommandLineOption tlsCert(QStringLiteral("tls-cert"), QStringLiteral("PEM certificate (chain) for HTTPS."), QStringLiteral("file"));
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("PEM private key for HTTPS."), QStringLiteral("file"));
@@ -56,12 +62,21 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("delete: the pupil's first name."), QStringLiteral("text"));
     const QCommandLineOption surname(QStringLiteral("surname"), QStringLiteral("delete: the pupil's surname."), QStringLiteral("text"));
     const QCommandLineOption school(QStringLiteral("school"), QStringLiteral("delete: the pupil's school."), QStringLiteral("text"));
-    parser.addOptions({help, version, listen, dataDir, database, newest, oldest, rateLimit, fullNames, tlsCert, tlsKey,
-        threads, quiet, name, surname, school});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, or nothing to serve."), QStringLiteral("[delete]"));
+    parser.addOptions({help, version, configFile, listen, dataDir, database, newest, oldest, rateLimit, trustedProxies, keepDays,
+        fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, or nothing to serve."), QStringLiteral("[delete | backup FILE]"));
 
     if (!parser.parse(arguments))
         return Fail(message, failed, parser.errorText());
+    if (parser.isSet(configFile) && !parser.isSet(help) && !parser.isSet(version)) {
+        QString error;
+        const std::optional<QStringList> fromFile = ConfigFile::ReadArguments(parser.value(configFile), &error);
+        if (!fromFile)
+            return Fail(message, failed, error);
+        // The file's options first: for an option given twice the parser keeps the last.
+        if (!parser.parse(arguments.mid(0, 1) + *fromFile + arguments.mid(1)))
+            return Fail(message, failed, parser.errorText());
+    }
     if (parser.isSet(help)) {
         *message = parser.helpText();
         return std::nullopt;
@@ -80,6 +95,9 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
         options.school = parser.value(school).trimmed();
         if (options.name.isEmpty() || options.surname.isEmpty() || options.school.isEmpty())
             return Fail(message, failed, QStringLiteral("delete needs --name, --surname and --school"));
+    } else if (positional.size() == 2 && positional[0] == u"backup") {
+        options.command = ServerOptions::Command::Backup;
+        options.backupFile = positional[1];
     } else if (!positional.isEmpty()) {
         return Fail(message, failed, QStringLiteral("unknown command %1").arg(positional.join(u' ')));
     }
@@ -88,11 +106,15 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
         options.database = parser.value(database);
         if (!options.database.startsWith(u"postgresql://") && !options.database.startsWith(u"postgres://"))
             return Fail(message, failed, QStringLiteral("--database takes a postgresql:// address"));
+        if (options.command == ServerOptions::Command::Backup)
+            return Fail(message, failed, QStringLiteral("backup copies SQLite; back up PostgreSQL with pg_dump"));
     } else {
-        const QString dir = parser.isSet(dataDir)
-            ? parser.value(dataDir)
-            : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brickwall-server");
-        if (!QDir().mkpath(dir))
+        // systemd names the unit's StateDirectory (or several, colon-separated) here.
+        const QString stateDirectory = qEnvironmentVariable("STATE_DIRECTORY").section(u':', 0, 0);
+        const QString dir = parser.isSet(dataDir) ? parser.value(dataDir)
+            : !stateDirectory.isEmpty()          ? stateDirectory
+                                                 : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brickwall-server");
+        if (options.command != ServerOptions::Command::Backup && !QDir().mkpath(dir))
             return Fail(message, failed, QStringLiteral("cannot make the data folder %1").arg(dir));
         options.database = QDir(dir).filePath(QStringLiteral("results.sqlite"));
     }
@@ -109,6 +131,14 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     config.rateLimit = parser.value(rateLimit).toInt(&ok);
     if (!ok || config.rateLimit < 0)
         return Fail(message, failed, QStringLiteral("--rate-limit takes a whole number, 0 for no limit"));
+    options.keepDays = parser.value(keepDays).toInt(&ok);
+    if (!ok || options.keepDays < 1 || options.keepDays > 36500)
+        return Fail(message, failed, QStringLiteral("--keep-days takes 1 to 36500"));
+    QString proxiesError;
+    const std::optional<TrustedProxies> proxies = TrustedProxies::Parse(parser.value(trustedProxies), &proxiesError);
+    if (!proxies)
+        return Fail(message, failed, proxiesError);
+    config.trustedProxies = *proxies;
     config.threads = parser.value(threads).toInt(&ok);
     if (!ok || config.threads < 0 || config.threads > 256)
         return Fail(message, failed, QStringLiteral("--threads takes 0 to 256"));

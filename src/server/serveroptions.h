@@ -10,13 +10,15 @@
 #include <QStringList>
 #include <optional>
 
-// The command line of brickwall-server.
+// The command line of brickwall-server, after the configuration file that --config names.
 struct ServerOptions {
-    enum class Command { Serve, DeletePupil };
+    enum class Command { Serve, DeletePupil, Backup };
     Command command = Command::Serve;
     ServerConfig config;
     QString database; // a postgresql:// address or an SQLite file
     QString name, surname, school; // of the pupil to delete
+    QString backupFile;            // where backup writes the copy
+    int keepDays = 730;            // games older than this are deleted: two school years
 };
 
 // Reads the arguments (argv[0] first). On a mistake or --help/--version returns nothing with

@@ -203,6 +203,16 @@ public:
         return sqlite3_changes(writer_.get());
     }
 
+    int DeleteGamesBefore(const QDateTime& cutoff) override
+    {
+        std::lock_guard lock(writerMutex_);
+        // The stored text sorts as the date it spells.
+        Statement remove(writer_.get(), QStringLiteral("DELETE FROM results WHERE game_date < ?"));
+        remove.Bind(1, StoredDateText(cutoff));
+        remove.Step();
+        return sqlite3_changes(writer_.get());
+    }
+
     long long Count() override
     {
         std::lock_guard lock(readerMutex_);
