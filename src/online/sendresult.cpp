@@ -273,13 +273,13 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
         const QString detail = loginRefused
             ? QStringLiteral("The proxy refused the login (HTTP %1).")
             : QStringLiteral("The server answered HTTP %1.");
-        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine))};
+        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine)), status};
     }
 
     const QString response = QString::fromUtf8(exchange.body);
     const qsizetype at = response.indexOf(QLatin1String("version:"));
     ResponseTail = at < 0 ? QString() : response.mid(at + 8);
-    return {SendOk, {}};
+    return {SendOk, {}, status};
 }
 
 } // namespace ResultSending

@@ -33,6 +33,8 @@ struct SendOutcome {
     SendCode code = SendFailed;
     // Why a send failed, in a short sentence; never holds the proxy login or password.
     QString ErrorDetail;
+    // The HTTP status of the answer; 0 when no answer came.
+    long httpStatus = 0;
 };
 
 // The limits of one exchange, in milliseconds. Send and receive are stall limits: the transfer

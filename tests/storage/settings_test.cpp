@@ -403,3 +403,20 @@ TEST_F(SettingsFile, AnOverLargeFileReadsAsDefaultsAndIsNeverWritten)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Stored(), tooLarge);
 }
+
+TEST_F(SettingsFile, SendingEveryGameByItselfIsOffUnlessSet)
+{
+    EXPECT_FALSE(ReadAutoSend(Dir())); // no settings file
+    ASSERT_TRUE(EnsureSettingsFile(Dir(), QStringLiteral("cs_CZ")));
+    EXPECT_FALSE(ReadAutoSend(Dir())); // the file of a first start
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {" TRUE\n", true}, {"True", true},
+        {"false", false}, {"1", false}, {"yes", false}, {"", false},
+    };
+    for (const auto& [text, on] : cases) {
+        Put(QByteArray("<settings><connection><autosend>") + text + "</autosend></connection></settings>");
+        EXPECT_EQ(ReadAutoSend(Dir()), on) << '"' << text << '"';
+    }
+    Put("<settings><match><autosend>true</autosend></match></settings>");
+    EXPECT_FALSE(ReadAutoSend(Dir()));
+}
