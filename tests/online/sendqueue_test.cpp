@@ -9,6 +9,7 @@
 #include "peers.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -299,18 +300,17 @@ public:
         }
         return process_.readLine().trimmed();
     }
-    void Go() { process_.write("go\n"); }
+    void Go()
+    {
+        process_.write("go\n");
+        process_.waitForBytesWritten(5000);
+    }
     void Kill()
     {
         if (process_.state() == QProcess::NotRunning)
             return;
         ::kill(pid_t(process_.processId()), SIGKILL);
         process_.waitForFinished(-1);
-    }
-    bool Finished()
-    {
-        process_.closeWriteChannel();
-        return process_.waitForFinished(30000) && process_.exitStatus() == QProcess::NormalExit;
     }
 
 private:
@@ -379,11 +379,11 @@ TEST(SendQueueKill, AKillAtAnyPointOfASendLosesNoGameAndDoublesNone)
     }
 }
 
-// Games are added one after another while the process is killed at some moment: the file
-// that is left reads whole, and every game the process had added is in it.
+// Games are added one after another while the process is killed at some moment, many times:
+// the file that is left reads whole, and every game the process had added is in it.
 TEST(SendQueueKill, AKillWhileAddingLeavesAWholeFileWithEveryAddedGame)
 {
-    for (const int acknowledged : {1, 20, 120}) {
+    for (int acknowledged = 1; acknowledged < 300; acknowledged += 23) {
         SCOPED_TRACE(acknowledged);
         QTemporaryDir data;
         Child child({QStringLiteral("add"), data.path(), QStringLiteral("400"), QStringLiteral("Add")});
@@ -409,4 +409,25 @@ TEST(SendQueueKill, AKillWhileAddingLeavesAWholeFileWithEveryAddedGame)
         for (int i = 0; i < names.size(); ++i)
             EXPECT_EQ(names[i], QStringLiteral("Add%1").arg(i));
     }
+}
+
+// Killed while the server has the first request and has not answered: every game still waits.
+TEST(SendQueueKill, AKillWhileTheServerHoldsItsAnswerKeepsEveryGame)
+{
+    PeerServer peer(QStringLiteral("silent"));
+    ASSERT_TRUE(peer.Started());
+    QTemporaryDir data;
+    SendQueue queue(data.path());
+    for (const char* name : {"A", "B", "C"})
+        ASSERT_TRUE(queue.Add(Game(QString::fromLatin1(name))));
+
+    Child child({QStringLiteral("send"), data.path(), peer.BaseUrl()});
+    ASSERT_EQ(child.Line(), "read");
+    child.Go();
+    QDeadlineTimer deadline(10000);
+    while (peer.Requests().isEmpty() && !deadline.hasExpired()) {
+    }
+    ASSERT_EQ(peer.Requests().size(), 1);
+    child.Kill();
+    EXPECT_EQ(WaitingNames(queue), (QStringList{"A", "B", "C"}));
 }
