@@ -379,19 +379,22 @@ TEST(SendQueueKill, AKillAtAnyPointOfASendLosesNoGameAndDoublesNone)
     }
 }
 
-// Games are added one after another while the process is killed at some moment, many times:
-// the file that is left reads whole, and every game the process had added is in it.
+// Games are added one after another to a queue of some hundred games while the process is
+// killed at some moment, many times: the file that is left reads whole, and every game that was
+// there or that the process had added is in it.
 TEST(SendQueueKill, AKillWhileAddingLeavesAWholeFileWithEveryAddedGame)
 {
-    for (int acknowledged = 1; acknowledged < 300; acknowledged += 23) {
+    QByteArray waiting;
+    for (int i = 0; i < 300; ++i)
+        waiting += SendQueue::LineOf(Game(QStringLiteral("Old%1").arg(i))) + '\n';
+    for (int acknowledged = 1; acknowledged <= 16; ++acknowledged) {
         SCOPED_TRACE(acknowledged);
         QTemporaryDir data;
+        Put(SendQueue(data.path()).FilePath(), waiting);
         Child child({QStringLiteral("add"), data.path(), QStringLiteral("400"), QStringLiteral("Add")});
-        int added = 0;
-        while (added < acknowledged) {
+        for (int added = 0; added < acknowledged; ++added) {
             const QByteArray line = child.Line();
             ASSERT_TRUE(line.startsWith("added")) << line.constData();
-            ++added;
         }
         child.Kill();
 
@@ -405,9 +408,9 @@ TEST(SendQueueKill, AKillWhileAddingLeavesAWholeFileWithEveryAddedGame)
             ASSERT_TRUE(game) << line.constData();
             names << game->player->Name();
         }
-        ASSERT_GE(names.size(), added);
+        ASSERT_GE(names.size(), 300 + acknowledged);
         for (int i = 0; i < names.size(); ++i)
-            EXPECT_EQ(names[i], QStringLiteral("Add%1").arg(i));
+            EXPECT_EQ(names[i], i < 300 ? QStringLiteral("Old%1").arg(i) : QStringLiteral("Add%1").arg(i - 300));
     }
 }
 
