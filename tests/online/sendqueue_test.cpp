@@ -275,6 +275,41 @@ TEST(SendQueueFile, IsOwnerOnlyAndAFileNotOursIsNeitherReadNorWritten)
     }
 }
 
+// With the real sending and the real server: a result the server refuses stays and the rest
+// go; a server that fails ends the run at once.
+TEST(SendQueueServer, ARefusedResultStaysWhileAFailingServerStopsTheRun)
+{
+#ifndef BRICKWALL_SERVER_BIN
+    GTEST_SKIP() << "this build has no brickwall-server";
+#endif
+    ProjectServer server;
+    ASSERT_TRUE(server.Started());
+    PeerServer failing(QStringLiteral("status500"));
+    ASSERT_TRUE(failing.Started());
+    const struct {
+        QString server;
+        QStringList left;
+    } cases[] = {
+        {server.BaseUrl(), {"Refused"}},
+        {failing.BaseUrl(), {"Refused", "Good"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server.toStdString());
+        QTemporaryDir data;
+        SendQueue queue(data.path());
+        SendQueue::Game refused = Game(QStringLiteral("Refused"));
+        refused.player->SetBornYear(1800);
+        ASSERT_TRUE(queue.Add(refused));
+        ASSERT_TRUE(queue.Add(Game(QStringLiteral("Good"))));
+        SendSettings connection;
+        connection.server = c.server;
+        const SendQueue::Report report = queue.SendWaiting(connection);
+        EXPECT_EQ(WaitingNames(queue), c.left) << report.lastError.toStdString();
+        EXPECT_FALSE(report.lastError.isEmpty());
+    }
+    EXPECT_EQ(failing.Requests().size(), 1);
+}
+
 namespace {
 
 // A helper process whose lines are read as they come.
