@@ -8,7 +8,8 @@
 
   play   starts the game on the data folder WORK/Data, registers a pupil by typing into the
          new-game window, wins one game at level 55 through the real X keyboard (US layout),
-         waits for the end-of-game window and ends the game. Prints the game as one JSON line.
+         waits for the end-of-game window and for the game's send to fail (its line on stderr)
+         and ends the game. Prints the game as one JSON line.
   start  starts the game, clicks the splash away, waits until the send queue file is gone
          (or --wait seconds have passed) and ends the game. Prints {"queueLeft": true|false}.
 
@@ -60,7 +61,17 @@ def play(session):
     session.wait_for("the end-of-game window", lambda s: "GameFinishForm" in s.get("windows", {}))
     if session.args.screenshots:
         session.screenshot("end-of-game.png")
-    return {"surname": PUPIL[1], "score": game["player"]["score"]}
+    # The send runs beside the windows: its end is the line it leaves on stderr.
+    log = os.path.join(session.args.work, "game.log")
+    deadline = time.monotonic() + 15
+    while not send_failed(log) and time.monotonic() < deadline:
+        time.sleep(0.1)
+    return {"surname": PUPIL[1], "score": game["player"]["score"], "sendFailed": send_failed(log)}
+
+
+def send_failed(log):
+    with open(log, encoding="utf-8", errors="replace") as f:
+        return "wait to be sent" in f.read()
 
 
 def start(session, wait):

@@ -60,7 +60,8 @@ score=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["score"
 surname=$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["surname"])' "$work/played.json")
 [[ -f "$queue" ]] || fail "no send queue after a game with the server down"
 [[ $(wc -l <"$queue") -eq 1 ]] || fail "the queue holds $(wc -l <"$queue") games, not 1"
-grep -q "wait to be sent" "$work/pupil/game.log" || fail "the failed send left no word on stderr"
+[[ $(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["sendFailed"])' "$work/played.json") == True ]] \
+  || fail "the failed send left no word on stderr"
 echo "autosend: server down, game of score $score queued"
 
 # 2. The server comes up; the next start of the game sends the queue.
