@@ -32,6 +32,7 @@ std::shared_ptr<Player> Played(const QString& name, int16_t score, const QDateTi
     p->SetBornYear(2014);
     p->SetScore(score);
     p->SetDifficulty(10);
+    // In whole seconds, as every sent or stored date.
     p->SetGameDate(Files::OleDate(QDateTime(date.date(), QTime(date.time().hour(), date.time().minute(), date.time().second()))));
     p->SetLanguage(QStringLiteral("CZ"));
     p->SetMajorVer(BRICKWALL_VERSION_MAJOR);
