@@ -74,7 +74,7 @@ const SendOutcome kNoServer{SendFailed, QStringLiteral("No connection to the ser
 TEST(SendQueueLine, AGameComesBackAsItWent)
 {
     const QDateTime midnight(QDate(2027, 1, 1), QTime(0, 0));
-    const struct {
+    struct {
         SendQueue::Game game;
     } cases[] = {
         {Game(QStringLiteral("Al"))},
@@ -82,14 +82,20 @@ TEST(SendQueueLine, AGameComesBackAsItWent)
         // game at midnight, another language, a score of 0.
         {{Played(QStringLiteral("Čeňa Łucja"), 0, midnight), QStringLiteral("PL"), true, QStringLiteral("Třída 5.B | kolo 2")}},
         {{Played(QStringLiteral("Größe"), 32000), QStringLiteral("DE"), false, QStringLiteral(" ")}},
+        // A game's own date has milliseconds.
+        {Game(QStringLiteral("Ms"))},
     };
+    std::prev(std::end(cases))->game.player->SetGameDate(Files::OleDate(QDateTime(QDate(2026, 12, 4), QTime(20, 15, 33, 999))));
     for (const auto& c : cases) {
         const QByteArray line = SendQueue::LineOf(c.game);
         EXPECT_FALSE(line.contains('\n'));
         const std::optional<SendQueue::Game> back = SendQueue::GameOf(line);
         ASSERT_TRUE(back) << line.constData();
-        EXPECT_EQ(Files::RecordText(*back->player), Files::RecordText(*c.game.player));
-        EXPECT_EQ(back->player->GameDate(), c.game.player->GameDate());
+        // The same request as a send at the end of the game: the server takes it as a resend.
+        SendSettings settings;
+        settings.server = QStringLiteral("http://results.test");
+        settings.languageCode = c.game.languageCode;
+        EXPECT_EQ(ResultUrl(*back->player, settings), ResultUrl(*c.game.player, settings));
         EXPECT_EQ(back->languageCode, c.game.languageCode);
         EXPECT_EQ(back->match, c.game.match);
         EXPECT_EQ(back->matchId, c.game.matchId);
