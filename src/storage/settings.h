@@ -18,8 +18,6 @@
 //     connection/login         the proxy login
 //     connection/passwd        the proxy password, plain text (the file is kept owner-only)
 //     course/students          optional: the typing course's students folder
-//     connection/autosend      optional, set by a technician: "true" (any letter case) sends
-//                              every finished game by itself
 //
 // The file is read afresh at every call. The program replaces the texts of existing connection
 // elements and nothing else: every other byte of the file (declaration, encoding, comments, line
@@ -47,14 +45,15 @@ QStringList ReadSettings(const QString& dataDir, const QStringList& paths);
 // "0" to "4", otherwise 0.
 int16_t ReadDefaultLanguage(const QString& dataDir);
 
+// Whether every finished game is sent by itself: settings/connection/autosend, an optional
+// element that a technician sets, is "true" in any letter case, blanks around it allowed. Off
+// when the element is missing.
+bool ReadAutoSend(const QString& dataDir);
+
 // The match flag: settings/match/default equals "true" in any letter case.
 bool ReadMatchDefault(const QString& dataDir);
 // The rule of the match flag on a text read: "true" in any letter case.
 bool IsMatchFlag(const QString& text);
-
-// Whether every finished game is sent by itself: settings/connection/autosend is "true" in any
-// letter case. Off when the element is missing.
-bool ReadAutoSend(const QString& dataDir);
 
 // Stores the four connection values into the existing children proxy, timeout, login and passwd
 // of settings/connection; a child that is missing is not created. Time-out positions 0 to 3
