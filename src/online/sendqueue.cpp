@@ -23,12 +23,6 @@ const QString kRecordFormat = QStringLiteral("Game-1.dat");
 // Another copy only reads or writes a small file while it holds the lock.
 constexpr int kLockWaitMs = 5000;
 
-// Answers that refuse this one request; the server is there and takes others.
-bool RefusedRequest(long status)
-{
-    return status == 400 || status == 413 || status == 414 || status == 422;
-}
-
 bool Fail(QString* error, const QString& text)
 {
     if (error)
@@ -192,12 +186,11 @@ SendQueue::Report SendQueue::SendWaiting(const ResultSending::SendSettings& conn
         settings.match = game->match;
         settings.matchId = game->matchId;
         const SendOutcome outcome = sender_(*game->player, settings, cancel);
-        if (outcome.code == SendFailed) {
-            // The sending refuses a game of an earlier program without a word and sends nothing.
-            const bool earlierProgram = outcome.httpStatus == 0 && outcome.ErrorDetail.isEmpty();
-            report.lastError = earlierProgram ? QStringLiteral("A game of an earlier version of the program is not sent.")
-                                              : outcome.ErrorDetail;
-            if (earlierProgram || RefusedRequest(outcome.httpStatus))
+        if (outcome.code != SendOk && outcome.code != SendNegativeScore) {
+            report.lastError = outcome.ErrorDetail.isEmpty()
+                ? QStringLiteral("A game of an earlier version of the program is not sent.")
+                : outcome.ErrorDetail;
+            if (outcome.RefusedForGood)
                 continue;
             break;
         }

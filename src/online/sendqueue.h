@@ -72,11 +72,11 @@ public:
     std::vector<Game> Waiting() const;
 
     // Sends the waiting games, oldest first, with the connection, server and limits of
-    // `connection`. A sent game leaves the file. A game the server refuses as a request
-    // (400, 413, 414, 422), or one of an earlier version of the program, stays and the run goes
-    // on with the next: a wrong server address must not empty the queue. Any other failure (no
-    // answer, the server unwell, a proxy refusing the login, `cancel` set) ends the run, the
-    // rest waiting for the next one.
+    // `connection`. A sent game leaves the file. A game refused for good (a 4xx answer, a game
+    // of an earlier version of the program) stays, and the run goes on with the next: a wrong
+    // server address must not empty the queue. Any other failure (no answer, the server unwell,
+    // a rate limit, a proxy refusing the login, `cancel` set) ends the run, the rest waiting for
+    // the next one.
     Report SendWaiting(const ResultSending::SendSettings& connection, const std::atomic<bool>* cancel = nullptr);
 
     // Replaces the real send (tests).

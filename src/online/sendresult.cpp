@@ -201,7 +201,7 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
     if (player.Score() < 0)
         return {SendNegativeScore, {}};
     if (OlderThanProgram(player))
-        return {SendFailed, {}};
+        return {SendFailed, {}, true};
 
     QString limitError;
     const std::optional<SendLimits> limits = settings.limits ? settings.limits : LimitsFor(settings.timeout, &limitError);
@@ -273,13 +273,16 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
         const QString detail = loginRefused
             ? QStringLiteral("The proxy refused the login (HTTP %1).")
             : QStringLiteral("The server answered HTTP %1.");
-        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine)), status};
+        // A time-out of the request and a rate limit pass; a refused proxy login is the
+        // connection's fault, not the record's.
+        const bool forGood = !loginRefused && status >= 400 && status <= 499 && status != 408 && status != 429;
+        return {SendFailed, detail.arg(StatusText(status, exchange.statusLine)), forGood};
     }
 
     const QString response = QString::fromUtf8(exchange.body);
     const qsizetype at = response.indexOf(QLatin1String("version:"));
     ResponseTail = at < 0 ? QString() : response.mid(at + 8);
-    return {SendOk, {}, status};
+    return {SendOk, {}};
 }
 
 } // namespace ResultSending

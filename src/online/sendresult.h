@@ -33,8 +33,10 @@ struct SendOutcome {
     SendCode code = SendFailed;
     // Why a send failed, in a short sentence; never holds the proxy login or password.
     QString ErrorDetail;
-    // The HTTP status of the answer; 0 when no answer came.
-    long httpStatus = 0;
+    // A failure that sending the same record again cannot mend: the server refused it with a
+    // 4xx status (not a time-out, rate limit or proxy login), or the record is older than this
+    // program.
+    bool RefusedForGood = false;
 };
 
 // The limits of one exchange, in milliseconds. Send and receive are stall limits: the transfer

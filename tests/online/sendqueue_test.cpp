@@ -66,8 +66,8 @@ void Put(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-const SendOutcome kOk{SendOk, {}, 200};
-const SendOutcome kNoServer{SendFailed, QStringLiteral("No connection to the server (refused)."), 0};
+const SendOutcome kOk{SendOk, {}};
+const SendOutcome kNoServer{SendFailed, QStringLiteral("No connection to the server (refused).")};
 
 } // namespace
 
@@ -131,11 +131,11 @@ TEST(SendQueueLine, LinesThatAreNoGameAreNotRead)
 // A run with answers chosen per send: which games leave the file, which stay, where the run ends.
 TEST(SendQueueRun, EachAnswerDecidesWhetherTheGameLeavesAndTheRunGoesOn)
 {
-    const SendOutcome refused{SendFailed, QStringLiteral("The server answered HTTP 400 Bad Request."), 400};
-    const SendOutcome unwell{SendFailed, QStringLiteral("The server answered HTTP 503."), 503};
-    const SendOutcome proxyLogin{SendFailed, QStringLiteral("The proxy refused the login (HTTP 407)."), 407};
-    const SendOutcome earlierProgram{SendFailed, {}, 0};
-    const SendOutcome negative{SendNegativeScore, {}, 0};
+    const SendOutcome refused{SendFailed, QStringLiteral("The server answered HTTP 400 Bad Request."), true};
+    const SendOutcome unwell{SendFailed, QStringLiteral("The server answered HTTP 503.")};
+    const SendOutcome proxyLogin{SendFailed, QStringLiteral("The proxy refused the login (HTTP 407).")};
+    const SendOutcome earlierProgram{SendFailed, {}, true};
+    const SendOutcome negative{SendNegativeScore, {}};
     const struct {
         const char* what;
         std::vector<SendOutcome> answers; // for the games A, B, C in turn
