@@ -26,6 +26,7 @@
 #include "lang/languageform.h"
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
+#include "online/autosender.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
 #include "online/topten.h"
@@ -117,6 +118,9 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     LoadWindowPictures();
     SetText();
     field_->setFocus();
+    // Games that could not be sent before go now.
+    autoSender_ = new AutoSender(dataDir_, this);
+    autoSender_->SendWaiting();
 }
 
 MainForm::~MainForm()
@@ -567,5 +571,6 @@ void MainForm::NewGameWindowRequested()
 
 void MainForm::GameEnded(const std::shared_ptr<Player>& player)
 {
+    autoSender_->GameFinished(*player);
     OpenEndOfGameWindow(player);
 }

@@ -15,6 +15,7 @@
 #include "online/sendwindow.h"
 
 class QAction;
+class AutoSender;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -48,6 +49,7 @@ public:
     QWidget* GameFinishWindow() const { return gameFinishForm_; }
     QWidget* TopTenWindow() const { return topTen_; }
     QWidget* ConnectionWindow() const { return connection_; }
+    AutoSender* GameSender() const { return autoSender_; }
     // How the new-game window picks a pupil's file (tests give their own).
     void SetStudentChooser(std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> chooser)
     {
@@ -142,6 +144,7 @@ private:
     QTimer* timerRound_ = nullptr;
     SoundPlayer* sounds_ = nullptr;
     StandardButtonTranslator* buttonWords_ = nullptr;
+    AutoSender* autoSender_ = nullptr;
 
     QPointer<QWidget> newGameForm_;
     QPointer<QWidget> languageForm_;

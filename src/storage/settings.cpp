@@ -432,6 +432,11 @@ bool ReadMatchDefault(const QString& dataDir)
     return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/match/default")));
 }
 
+bool ReadAutoSend(const QString& dataDir)
+{
+    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/connection/autosend")).trimmed());
+}
+
 bool IsMatchFlag(const QString& text)
 {
     return text.toLower() == QStringLiteral("true");

@@ -45,6 +45,11 @@ QStringList ReadSettings(const QString& dataDir, const QStringList& paths);
 // "0" to "4", otherwise 0.
 int16_t ReadDefaultLanguage(const QString& dataDir);
 
+// Whether every finished game is sent by itself: settings/connection/autosend, an optional
+// element that a technician sets, is "true" in any letter case, blanks around it allowed. Off
+// when the element is missing.
+bool ReadAutoSend(const QString& dataDir);
+
 // The match flag: settings/match/default equals "true" in any letter case.
 bool ReadMatchDefault(const QString& dataDir);
 // The rule of the match flag on a text read: "true" in any letter case.

@@ -19,7 +19,9 @@
 
 #include "app/mainform.h"
 #include "lang/translations.h"
+#include "online/autosender.h"
 #include "online/gamefinishform.h"
+#include "online/sendqueue.h"
 #include "peers.h"
 #include "storage/newgameform.h"
 
@@ -132,6 +134,7 @@ private slots:
     void playedGameReachesTheListPage();
     void throughAProxyWithLogin();
     void oldVersionReplyShowsTheMessage();
+    void sentByItselfOnceTheServerIsUp();
 };
 
 void RoundTripTest::playedGameReachesTheListPage()
@@ -190,6 +193,52 @@ void RoundTripTest::oldVersionReplyShowsTheMessage()
     PlayAndSend(data.path(), QStringLiteral("Starší"), user, QStringLiteral("old-finish"));
     QCOMPARE(user.messages, QStringList{"Score: " + Translations::GameFinishTexts(4).split(u'|').value(7)});
     QVERIFY(!server.ListPage().contains(QStringLiteral("Starší")));
+}
+
+// A technician's Game.ini sends every game by itself. The server is down when the game ends: the
+// pupil is asked nothing and the game waits in the queue. The next start, with the server up,
+// sends it, and the list shows it once.
+void RoundTripTest::sentByItselfOnceTheServerIsUp()
+{
+#ifndef BRICKWALL_SERVER_BIN
+    QSKIP("this build has no brickwall-server");
+#endif
+    QTemporaryDir data;
+    const auto settingsFor = [&](const QString& server) {
+        WriteSettings(data.path(), server);
+        QFile file(QDir(data.path()).filePath(QStringLiteral("Game.ini")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray text = file.readAll().replace("<proxy>", "<autosend>TRUE</autosend><proxy>");
+        file.resize(0);
+        file.write(text);
+    };
+    settingsFor(QStringLiteral("http://127.0.0.1:%1").arg(FreePort()));
+    User user;
+    {
+        MainForm window(data.path(), 7);
+        window.SetOnlinePrompts(user.Prompts());
+        window.show();
+        Register(window, QStringLiteral("Samočinná"));
+        PlayToTheEnd(window);
+        QVERIFY(window.GameFinishWindow());
+        QTRY_VERIFY(!window.GameSender()->Busy());
+    }
+    QCOMPARE(user.messages, QStringList());
+    const std::vector<SendQueue::Game> waiting = SendQueue(data.path()).Waiting();
+    QCOMPARE(waiting.size(), size_t(1));
+    QCOMPARE(waiting.front().player->Surname(), QStringLiteral("Samočinná"));
+
+    ProjectServer server;
+    QVERIFY(server.Started());
+    settingsFor(server.BaseUrl());
+    for (int start = 0; start < 2; ++start) {
+        MainForm window(data.path(), 7);
+        QTRY_VERIFY(!window.GameSender()->Busy());
+    }
+    QVERIFY(SendQueue(data.path()).Waiting().empty());
+    const QString page = server.ListPage();
+    QCOMPARE(page.count(QStringLiteral("Samočinná")), 1);
+    QVERIFY(page.contains(QString::number(waiting.front().player->Score())));
 }
 
 QTEST_MAIN(RoundTripTest)

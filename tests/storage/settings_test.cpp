@@ -119,6 +119,23 @@ TEST_F(SettingsFile, MatchFlagIsTrueInAnyLetterCase)
     EXPECT_EQ(Read("settings/match/id"), "m-17");
 }
 
+TEST_F(SettingsFile, SendingEveryGameByItselfIsOffUnlessSet)
+{
+    EXPECT_FALSE(ReadAutoSend(Dir())); // no settings file
+    ASSERT_TRUE(EnsureSettingsFile(Dir(), QStringLiteral("cs_CZ")));
+    EXPECT_FALSE(ReadAutoSend(Dir())); // the file of a first start
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {" TRUE\n", true}, {"True", true},
+        {"false", false}, {"1", false}, {"yes", false}, {"", false},
+    };
+    for (const auto& [text, on] : cases) {
+        Put(QByteArray("<settings><connection><autosend>") + text + "</autosend></connection></settings>");
+        EXPECT_EQ(ReadAutoSend(Dir()), on) << '"' << text << '"';
+    }
+    Put("<settings><match><autosend>true</autosend></match></settings>");
+    EXPECT_FALSE(ReadAutoSend(Dir()));
+}
+
 TEST_F(SettingsFile, ReadSettingTakesTheWholeTextOfTheFirstSelectedElement)
 {
     Put("<settings><id>ab<![CDATA[c<d]]><x>e</x>&amp;</id><id>second</id><w left='10'/><sp>  </sp></settings>");
