@@ -14,8 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-ResultsLock::ResultsLock(QString path)
+ResultsLock::ResultsLock(QString path, unsigned mode)
     : path_(std::move(path))
+    , mode_(mode)
 {
 }
 
@@ -42,7 +43,9 @@ ResultsLock::Outcome ResultsLock::TryOnce()
         return Outcome::Locked;
     const QByteArray path = QFile::encodeName(path_);
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, mode_t(mode_));
+        if (fd < 0 && errno == EACCES)
+            fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             return Outcome::Failed;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -56,6 +59,9 @@ ResultsLock::Outcome ResultsLock::TryOnce()
         struct stat named {};
         if (::fstat(fd, &held) == 0 && ::lstat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
+            // The umask may have taken the group's right to write from a file made here.
+            if (held.st_uid == ::geteuid() && (held.st_mode & 07777) != mode_)
+                ::fchmod(fd, mode_t(mode_));
             fd_ = fd;
             return Outcome::Locked;
         }

@@ -437,11 +437,33 @@ TEST(AddResult, BothFilesAreReadAndMergedThenTheEarlierIsRetired)
     EXPECT_EQ(Others(data), QStringList {"Old2:200"});
 }
 
+// Every retirement keeps its own copy: an earlier copy is never replaced.
+TEST(AddResult, EachRetiredEarlierFileKeepsABackupOfItsOwn)
+{
+    DataFolder data;
+    const std::pair<const char*, const char*> retirements[] = {
+        {"Ann", Files::BackupFileName}, {"Ben", "Game1.1.bak"}, {"Cyril", "Game1.2.bak"}};
+    int16_t score = 10;
+    QList<QByteArray> earlier;
+    for (const auto& [name, backup] : retirements) {
+        data.PutRecords(Files::EarlierFileName, {Rec(QString::fromLatin1(name), 300)});
+        earlier << data.Bytes(Files::EarlierFileName);
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), ++score), On()), Status::Ok);
+        EXPECT_FALSE(QFileInfo::exists(data.File(Files::EarlierFileName))) << name;
+    }
+    for (qsizetype i = 0; i < earlier.size(); ++i)
+        EXPECT_EQ(data.Bytes(retirements[i].second), earlier[i]) << retirements[i].second;
+    EXPECT_EQ(Current(data), (QStringList {"Ann:300", "Ben:300", "Cyril:300", "New:13"}));
+}
+
 TEST(AddResult, WhenTheEarlierFileCannotBeRetiredNewerResultsStay)
 {
     DataFolder data;
     data.PutRecords(Files::EarlierFileName, {Rec(QStringLiteral("Old"), 300)});
-    QDir().mkpath(data.File(Files::BackupFileName)); // no copy can be written
+    // Every backup name taken: no copy can be written.
+    QDir().mkpath(data.File(Files::BackupFileName));
+    for (int number = 1; number <= Files::MaxBackupNumber; ++number)
+        QDir().mkpath(data.File(QStringLiteral("Game1.%1.bak").arg(number).toLatin1().constData()));
 
     for (const auto& [name, score] : {std::pair {"First", 100}, std::pair {"Second", 50}, std::pair {"Third", 400}})
         ASSERT_EQ(Files::AddResult(data.dir, NewResult(QString::fromLatin1(name), int16_t(score)), On()), Status::Ok);

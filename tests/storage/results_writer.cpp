@@ -11,8 +11,10 @@
 //       another writer. Prints "lost N"; exits 1 when N > 0.
 //
 //   results_writer hold DATA_DIR [SECONDS]
-//       Takes the results lock, prints "locked" and keeps it for SECONDS (a minute when not
-//       given).
+//       Takes the results lock of the data folder's results folder, prints "locked" and keeps it
+//       for SECONDS (a minute when not given). A lock file it makes is owner-only, as a save
+//       killed before it could open the file to its group leaves it: the hardest lock for
+//       another user to take over.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -60,7 +62,7 @@ int Add(const QString& dataDir, const QString& language, int count, const QStrin
 int Hold(const QString& dataDir, int seconds)
 {
     QDir().mkpath(dataDir);
-    ResultsLock lock(QDir(dataDir).filePath(QLatin1String(Files::LockFileName)));
+    ResultsLock lock(QDir(Files::ResultsFolder(dataDir)).filePath(QLatin1String(Files::LockFileName)));
     if (lock.Lock(5000) != ResultsLock::Outcome::Locked)
         return 3;
     std::puts("locked");
