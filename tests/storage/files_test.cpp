@@ -521,3 +521,40 @@ TEST(AddResult, DatesOfOtherRegionalFormsSurviveTheMove)
 }
 
 } // namespace
+
+// Pupils of one PC whose settings name a shared results folder: every pupil's results go into
+// the one results file there, made so that the folder's group can replace it.
+TEST(SharedResults, EveryPupilOfThePcSavesIntoTheSharedFolder)
+{
+    QTemporaryDir root;
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    const QString xdg = root.filePath(QStringLiteral("xdg"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(xdg + QStringLiteral("/brickwall")));
+    QFile pc(xdg + QStringLiteral("/brickwall/Game.ini"));
+    ASSERT_TRUE(pc.open(QIODevice::WriteOnly));
+    pc.write("<settings><results><folder>" + QFile::encodeName(shared) + "</folder></results></settings>");
+    pc.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(xdg));
+
+    DataFolder eva;
+    DataFolder jan;
+    EXPECT_EQ(Files::ResultsFolder(eva.dir), shared);
+    ASSERT_EQ(Files::AddResult(eva.dir, NewResult(QStringLiteral("Eva"), 120), On()), Status::Ok);
+    ASSERT_EQ(Files::AddResult(jan.dir, NewResult(QStringLiteral("Jan"), 150, QStringLiteral("CZ"), QStringLiteral("Dvořák")), On()),
+        Status::Ok);
+    const auto list = Files::LoadCurrentLanguageResults(eva.dir, QStringLiteral("CZ"), kToday);
+    EXPECT_EQ(Summary(list.list), (QStringList {"Jan:150", "Eva:120"}));
+    EXPECT_FALSE(QFileInfo::exists(eva.File(Files::ResultsFileName)));
+
+    EXPECT_TRUE(QFileInfo(QDir(shared).filePath(QLatin1String(Files::ResultsFileName))).permissions()
+        & QFileDevice::WriteGroup);
+    EXPECT_FALSE(QFileInfo(eva.File(Files::ResultsFileName)).exists());
+
+    // A shared folder that is not there is the technician's to make: the save fails, none is made.
+    ASSERT_TRUE(QDir(shared).removeRecursively());
+    EXPECT_EQ(Files::AddResult(eva.dir, NewResult(QStringLiteral("Eva"), 130), On()), Status::SaveFailed);
+    EXPECT_FALSE(QFileInfo::exists(shared));
+    qputenv("XDG_CONFIG_DIRS", saved);
+}

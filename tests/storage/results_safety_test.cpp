@@ -17,6 +17,7 @@
 
 #include "resultstestsupport.h"
 #include "storage/files.h"
+#include "storage/resultslock.h"
 
 using Files::Status;
 
@@ -303,3 +304,21 @@ TEST(ResultsLock, TwoProcessesAddingAtOnceLoseNothing)
 }
 
 } // namespace
+
+// A lock made in a shared folder must be one the group may open: the usual umask 022 would
+// take the group's right to write from it.
+TEST(ResultsLock, ALockFileHasTheModeAskedForWhateverTheUmask)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const std::pair<unsigned, mode_t> cases[] = {{0600, 0600}, {0664, 0664}};
+    for (const auto& [asked, expected] : cases) {
+        DataFolder data;
+        QDir().mkpath(data.dir);
+        ResultsLock lock(data.File(Files::LockFileName), asked);
+        ASSERT_EQ(lock.Lock(0), ResultsLock::Outcome::Locked);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(data.File(Files::LockFileName)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, expected) << std::oct << asked;
+    }
+    ::umask(umaskBefore);
+}
