@@ -124,14 +124,16 @@ bool AskAgain(const SaveOptions& options)
 }
 
 // Files written aside by a save that was killed before it could rename them (where the file
-// system has no unnamed temporary files): "Game-1.dat.AbC123". Only called under the lock,
-// when no other save can be writing one.
+// system has no unnamed temporary files): "Game-1.dat.AbC123", and lock files made aside by a
+// game killed before it could link them. Only called under the lock, when no other save can be
+// writing one. (A lock file being made aside by a game that waits for the lock may go too: that
+// game then makes another.)
 void RemoveLeftovers(const QDir& dir)
 {
     static const QRegularExpression leftover(
-        QStringLiteral(R"(^(Game-1\.dat|Game1(\.[0-9]+)?\.bak)\.[A-Za-z0-9]{6}$)"));
-    const QStringList names = dir.entryList(
-        {QStringLiteral("Game-1.dat.*"), QStringLiteral("Game1.bak.*"), QStringLiteral("Game1.*.bak.*")},
+        QStringLiteral(R"(^(Game-1\.dat|Game-1\.lock|Game1(\.[0-9]+)?\.bak)\.[A-Za-z0-9]{6}$)"));
+    const QStringList names = dir.entryList({QStringLiteral("Game-1.dat.*"), QStringLiteral("Game-1.lock.*"),
+                                                QStringLiteral("Game1.bak.*"), QStringLiteral("Game1.*.bak.*")},
         QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (leftover.match(name).hasMatch())

@@ -11,9 +11,10 @@
 // of it when its holder ends, however it ends, so a lock left by a killed game never blocks a
 // later save; what the file holds means nothing.
 //
-// In a folder that several users share the lock file is made group-writable, and a lock file
-// that this user may not open for writing (another user's, left by a killed game) is opened for
-// reading: flock needs no right to write, so such a lock is still waited for and then taken.
+// In a folder that several users share the lock file is made group-writable whatever the umask,
+// and a lock file that this user may not open for writing (another user's, made where the folder
+// does not pass its group on) is opened for reading: flock needs no right to write, so such a
+// lock is still waited for, and taken over when its holder was killed.
 class ResultsLock {
 public:
     enum class Outcome {

@@ -305,11 +305,11 @@ TEST(ResultsLock, TwoProcessesAddingAtOnceLoseNothing)
 
 } // namespace
 
-// A lock made in a shared folder must be one the group may open: the usual umask 022 would
-// take the group's right to write from it.
+// A lock made in a shared folder must be one the group may open, whatever the umask of the
+// pupil who made it.
 TEST(ResultsLock, ALockFileHasTheModeAskedForWhateverTheUmask)
 {
-    const mode_t umaskBefore = ::umask(022);
+    const mode_t umaskBefore = ::umask(077);
     const std::pair<unsigned, mode_t> cases[] = {{0600, 0600}, {0664, 0664}};
     for (const auto& [asked, expected] : cases) {
         DataFolder data;
