@@ -59,18 +59,32 @@ class NewPupil(Session):
         self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
                                         stderr=open(os.path.join(self.args.work, "game.log"), "w"))
 
+    def settled_button(self, name):
+        """The centre of a button once the window manager has stopped moving its window."""
+        last = None
+        for _ in range(50):
+            state = self.wait_for(f"the {name} button", lambda s: name in s.get("buttons", {}))
+            where = state["buttons"][name]
+            if where == last:
+                return where, state
+            last = where
+            time.sleep(0.3)
+        raise Failure(f"the {name} button never settled")
+
     def send_result(self):
-        state = self.wait_for("the end-of-game window", lambda s: "btnNewGame" in s.get("buttons", {}))
-        x, y = state["buttons"]["btnNewGame"]
+        (x, y), state = self.settled_button("btnNewGame")
         before = set(state.get("windows", {}))
         for _ in range(20):
             self.click((x, y + SEND_BELOW_NEW_GAME))
             try:
                 # The answer comes as a message window over the end-of-game window.
-                return self.wait_for("the answer to the send",
-                                     lambda s: set(s.get("windows", {})) - before - {"SendWindow"}, timeout=1.5)
+                answered = self.wait_for("the answer to the send",
+                                         lambda s: set(s.get("windows", {})) - before - {"SendWindow"}, timeout=1.5)
             except Failure:
                 continue
+            if "QMessageBox" not in answered.get("windows", {}):
+                raise Failure(f"the click on the send button opened {sorted(answered.get('windows', {}))}")
+            return answered
         raise Failure("no click on the send button brought an answer")
 
     def run(self):

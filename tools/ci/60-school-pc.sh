@@ -34,11 +34,16 @@ pupil_a=47111
 pupil_b=47112
 pupils=47110
 
+# GET URL: the body, or a failure.
+get() {
+  python3 -c 'import sys, urllib.request; sys.stdout.write(urllib.request.urlopen(sys.argv[1], timeout=10).read().decode())' "$1"
+}
+
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 build/brickwall-server --listen "127.0.0.1:$port" --data-dir "$work/server" --full-names 2>"$work/server.log" &
 server_pid=$!
 for _ in $(seq 100); do
-  curl -fs "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
+  get "http://127.0.0.1:$port/healthz" >/dev/null 2>&1 && break
   sleep 0.1
 done
 
@@ -71,7 +76,7 @@ fi
 python3 tests/desktop/play_as_new_pupil.py --display "$X_DISPLAY" --program build/brickwall --home "$work/home-a" \
   --work "$work/play" "${run_as[@]}" ${BRICKWALL_SCREENSHOTS:+--screenshots "$BRICKWALL_SCREENSHOTS"} | tee "$work/play.json"
 
-csv=$(curl -fs "http://127.0.0.1:$port/results.csv?lang=EN&period=all")
+csv=$(get "http://127.0.0.1:$port/results.csv?lang=EN&period=all")
 grep -q "Emily" <<<"$csv" || { echo "FAIL: the result did not arrive; /results.csv:"; echo "$csv"; exit 1; }
 echo "/results.csv: $(grep -c Emily <<<"$csv") result of the new pupil"
 
