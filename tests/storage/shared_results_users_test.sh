@@ -14,11 +14,12 @@
 # Numeric ids need no accounts. Needs root (to take the two ids) and setpriv; exits 77, which
 # the test runner counts as skipped, where either is missing.
 #
-#   shared_results_users_test.sh RESULTS_WRITER [COUNT]
+#   shared_results_users_test.sh RESULTS_WRITER [COUNT [KILLS]]   (KILLS of saves: 5 unless given)
 set -euo pipefail
 
 writer=${1:?usage: $0 RESULTS_WRITER [COUNT]}
 count=${2:-100}
+kills=${3:-5}
 if [[ $(id -u) -ne 0 ]]; then
   echo "skipped: taking two user ids needs root"
   exit 77
@@ -100,13 +101,15 @@ as "$pupil_b" add PL 1 Bara > /dev/null || fail "pupil B could not save after pu
 [[ ! -e "$root/shared/Game-1.lock" ]] || fail "pupil B left the lock file behind"
 
 # Pupil A killed somewhere in the middle of saving: pupil B's next save goes through.
-as "$pupil_a" add EN 100000 Adam > /dev/null &
-killed=$!
-sleep 0.5
-victim=$(helper_pid add)
-[[ -n $victim ]] || fail "no saving pupil to kill"
-kill -9 "$victim"
-wait "$killed" 2> /dev/null || true
-as "$pupil_b" add PL 1 Bea > /dev/null || fail "pupil B could not save after pupil A was killed saving"
-echo "after each kill of pupil A, pupil B saved"
+for kill in $(seq "$kills"); do
+  as "$pupil_a" add EN 100000 "Adam$kill-" > /dev/null &
+  killed=$!
+  sleep "0.$((RANDOM % 5 + 2))"
+  victim=$(helper_pid add)
+  [[ -n $victim ]] || fail "no saving pupil to kill"
+  kill -9 "$victim"
+  wait "$killed" 2> /dev/null || true
+  as "$pupil_b" add PL 1 "Bea$kill-" > /dev/null || fail "pupil B could not save after pupil A was killed saving ($kill)"
+done
+echo "after each kill of pupil A (1 holding the lock, $kills saving), pupil B saved"
 echo "PASS"
