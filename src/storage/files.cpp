@@ -25,8 +25,8 @@ struct FileContent {
     QString errorString;
 };
 
-// Where the results live: the PC's shared results folder when the settings name one, else the
-// pupil's data folder.
+// Where the results live: the PC's shared results folder when the settings name one (`shared`),
+// else the pupil's data folder.
 struct Place {
     QDir dir;
     bool shared = false;
@@ -45,9 +45,16 @@ constexpr QFileDevice::Permissions SharedFilePermissions = QFileDevice::ReadOwne
     | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
 constexpr unsigned SharedLockMode = 0664;
 
+// Whether the files are the group's too: in the shared results folder, and in any folder that
+// its group may write (a data folder that a school shares through --data-dir).
+bool GroupShares(const Place& place)
+{
+    return place.shared || (QFileInfo(place.dir.path()).permissions() & QFileDevice::WriteGroup);
+}
+
 QFileDevice::Permissions PermissionsIn(const Place& place)
 {
-    return place.shared ? SharedFilePermissions : QFileDevice::Permissions{};
+    return GroupShares(place) ? SharedFilePermissions : QFileDevice::Permissions{};
 }
 
 FileContent Unreadable(const QString& path, const QString& why)
@@ -224,7 +231,7 @@ Status ReadMergeWrite(const QString& dataDir, const SaveOptions& options, Merge 
     const Place place = ResultsPlace(dataDir);
     const QDate today = TodayOf(options.today);
     for (;;) {
-        ResultsLock lock(place.dir.filePath(QLatin1String(LockFileName)), place.shared ? SharedLockMode : 0600);
+        ResultsLock lock(place.dir.filePath(QLatin1String(LockFileName)), GroupShares(place) ? SharedLockMode : 0600);
         if (const std::optional<Status> failed = Lock(lock, place, options))
             return *failed;
         RemoveLeftovers(place.dir);

@@ -25,9 +25,10 @@
 //
 // Every routine takes the data folder; the files are in the results folder that the settings
 // share between every pupil of the PC (settings/results/folder) when they name one, else in the
-// data folder. In a shared folder the files and the lock are made group-writable (the folder's
-// set-group-id bit gives them its group), and a shared folder that is missing is never made: a
-// save there fails. Nothing here shows a window or asks the user: the caller answers the
+// data folder. In the shared folder, and in any folder that its group may write (a data folder a
+// school shares through --data-dir), the files and the lock are made group-writable (the
+// folder's set-group-id bit gives them its group). A shared folder that is missing is never
+// made: a save there fails. Nothing here shows a window or asks the user: the caller answers the
 // "try again?" question through SaveOptions::askRetry.
 namespace Files {
 

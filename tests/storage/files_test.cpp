@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <random>
+#include <sys/stat.h>
 
 #include "resultstestsupport.h"
 #include "storage/files.h"
@@ -557,4 +558,27 @@ TEST(SharedResults, EveryPupilOfThePcSavesIntoTheSharedFolder)
     EXPECT_EQ(Files::AddResult(eva.dir, NewResult(QStringLiteral("Eva"), 130), On()), Status::SaveFailed);
     EXPECT_FALSE(QFileInfo::exists(shared));
     qputenv("XDG_CONFIG_DIRS", saved);
+}
+
+// A data folder that a school shares through --data-dir: its group may write it, so the results
+// file is made for the group too; a pupil's own folder keeps what the umask gives.
+TEST(SharedResults, AFolderItsGroupMayWriteGetsGroupWritableFiles)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const std::pair<QFileDevice::Permissions, bool> cases[] = {
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther,
+            false},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup | QFileDevice::ExeGroup,
+            true},
+    };
+    for (const auto& [folderMode, groupWrites] : cases) {
+        DataFolder data;
+        ASSERT_TRUE(QDir().mkpath(data.dir));
+        ASSERT_TRUE(QFile::setPermissions(data.dir, folderMode));
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("Eva"), 120), On()), Status::Ok);
+        EXPECT_EQ(bool(QFileInfo(data.File(Files::ResultsFileName)).permissions() & QFileDevice::WriteGroup), groupWrites);
+    }
+    ::umask(umaskBefore);
 }

@@ -9,8 +9,9 @@
 # set-group-id, the pupils' umask is the usual 022. Checked:
 #   - both pupils' results are in one top list;
 #   - none is lost while both save at once (COUNT saves each, 100 unless given);
-#   - a pupil killed while holding the lock (its lock file owner-only, the hardest case) and a
-#     pupil killed in the middle of saving never stop the other pupil's next save.
+#   - a pupil killed while holding the lock (its lock file readable only, the hardest case) and
+#     a pupil killed in the middle of saving never stop the other pupil's next save;
+#   - the same saves at once into a data folder that both use (--data-dir), its group's to write.
 # Numeric ids need no accounts. Needs root (to take the two ids) and setpriv; exits 77, which
 # the test runner counts as skipped, where either is missing.
 #
@@ -45,13 +46,20 @@ for pupil in "$pupil_a" "$pupil_b"; do
   install -d -m 0700 -o "$pupil" -g "$pupil" "$root/home-$pupil"
 done
 
-# as PUPIL COMMAND...: runs the helper as that pupil, with a data folder of the pupil's own.
-as() {
-  local pupil=$1
-  shift
+# run_in DATA_DIR PUPIL COMMAND...: runs the helper as that pupil with that data folder, under the
+# PC's settings of $xdg.
+xdg=$root/xdg
+run_in() {
+  local data=$1 pupil=$2
+  shift 2
   setpriv --reuid "$pupil" --regid "$pupil" --groups "$pupils" -- \
-    env -i PATH=/usr/bin:/bin HOME="$root/home-$pupil" XDG_CONFIG_DIRS="$root/xdg" QT_QPA_PLATFORM=offscreen \
-    sh -c 'umask 022; exec "$@"' sh "$root/results_writer" "$1" "$root/home-$pupil/Data" "${@:2}"
+    env -i PATH=/usr/bin:/bin HOME="$root/home-$pupil" XDG_CONFIG_DIRS="$xdg" QT_QPA_PLATFORM=offscreen \
+    sh -c 'umask 022; exec "$@"' sh "$root/results_writer" "$1" "$data" "${@:2}"
+}
+
+# as PUPIL COMMAND...: the same with a data folder of the pupil's own.
+as() {
+  run_in "$root/home-$1/Data" "$@"
 }
 
 # The id of the helper running COMMAND for a pupil: found by its path under this test's own
@@ -90,12 +98,13 @@ done
 
 # Pupil A killed while holding the lock: pupil B's next save goes through.
 coproc holder { as "$pupil_a" hold 60; }
+holder_pid=$holder_PID # bash forgets it when the coprocess ends
 read -r -t 10 line <&"${holder[0]}" || fail "pupil A did not take the lock"
 [[ $line == locked ]] || fail "pupil A: $line"
 victim=$(helper_pid hold)
 [[ -n $victim ]] || fail "no holder to kill"
 kill -9 "$victim"
-wait "$holder_PID" 2> /dev/null || true
+wait "$holder_pid" 2> /dev/null || true
 [[ -e "$root/shared/Game-1.lock" ]] || fail "the killed holder left no lock file to test with"
 as "$pupil_b" add PL 1 Bara > /dev/null || fail "pupil B could not save after pupil A was killed holding the lock"
 [[ ! -e "$root/shared/Game-1.lock" ]] || fail "pupil B left the lock file behind"
@@ -111,5 +120,16 @@ for kill in $(seq "$kills"); do
   wait "$killed" 2> /dev/null || true
   as "$pupil_b" add PL 1 "Bea$kill-" > /dev/null || fail "pupil B could not save after pupil A was killed saving ($kill)"
 done
+# A data folder that both pupils use (--data-dir), its group's to write, no PC settings.
+xdg=$root/none
+install -d -m 2775 -g "$pupils" "$root/common"
+run_in "$root/common" "$pupil_a" add CZ "$count" Cyril > "$root/a.out" &
+first=$!
+run_in "$root/common" "$pupil_b" add DE "$count" Dana > "$root/b.out" &
+second=$!
+wait "$first" || fail "pupil A in a common data folder: $(cat "$root/a.out")"
+wait "$second" || fail "pupil B in a common data folder: $(cat "$root/b.out")"
+echo "concurrent saves into a common data folder: $((2 * count)), pupil A $(cat "$root/a.out"), pupil B $(cat "$root/b.out")"
+
 echo "after each kill of pupil A (1 holding the lock, $kills saving), pupil B saved"
 echo "PASS"
