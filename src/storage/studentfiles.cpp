@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <pugixml.hpp>
 #include <new>
 
@@ -153,9 +154,14 @@ std::vector<StudentEntry> ListStudents(const QString& folder)
     const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& fileName : files) {
         const QString path = dir.filePath(fileName);
-        const auto document = LoadDocument(path, nullptr);
-        if (!document)
+        QString why;
+        const auto document = LoadDocument(path, &why);
+        if (!document) {
+            // The list has no place for it: tell whoever looks after the course's folder.
+            std::fprintf(stderr, "brickwall: %s is left out: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                qPrintable(why));
             continue;
+        }
         students.push_back({ChildText(*document, "name"), ChildText(*document, "surname"), path});
     }
     QCollator collator;

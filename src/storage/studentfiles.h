@@ -72,5 +72,5 @@ struct StudentEntry {
 };
 
 // The pupils whose files lie in `folder` (the *.xml files holding a <student>), by surname and
-// then first name. Files that cannot be read are left out.
+// then first name. Files that cannot be read are left out, each with a line on stderr.
 std::vector<StudentEntry> ListStudents(const QString& folder);

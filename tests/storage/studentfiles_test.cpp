@@ -188,7 +188,10 @@ TEST(StudentFile, AFileOverTheSizeCapIsRefusedAndNeverWritten)
     EXPECT_FALSE(XmlStudentFile::Open(over, &error));
     EXPECT_EQ(error, QStringLiteral("larger than 262144 bytes, not a pupil's file"));
 
+    testing::internal::CaptureStderr();
     const auto students = ListStudents(dir.path());
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
+        QStringLiteral("brickwall: %1 is left out: larger than 262144 bytes, not a pupil's file\n").arg(over));
     ASSERT_EQ(students.size(), 1u);
     EXPECT_EQ(students[0].path, atCap);
     QFile file(over);
