@@ -14,7 +14,7 @@
 //   settings
 //     language/default         the starting language index, "0" to "4"
 //     match/default, match/id  the match flag ("true" in any letter case sets it) and identifier
-//     connection/proxy         empty for a direct connection, otherwise "a.b.c.d:port"
+//     connection/proxy         "a.b.c.d:port"; empty: the environment's proxy variables, if any
 //     connection/timeout       "1", "5", "10" or "15" (minutes)
 //     connection/login         the proxy login
 //     connection/passwd        the proxy password, plain text (the file is kept owner-only)
