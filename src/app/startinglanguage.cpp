@@ -4,14 +4,13 @@
 
 #include "app/startinglanguage.h"
 
-#include <QFileInfo>
 #include <QLocale>
 
 #include "storage/settings.h"
 
 int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName)
 {
-    if (QFileInfo::exists(Settings::SettingsFilePath(dataDir)))
+    if (Settings::FindSetting(dataDir, QStringLiteral("settings/language/default")))
         return Settings::ReadDefaultLanguage(dataDir);
     return Settings::LanguageForLocale(systemLocaleName);
 }

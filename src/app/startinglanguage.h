@@ -7,9 +7,10 @@
 #include <QString>
 #include <cstdint>
 
-// The language the program starts in: the one the settings file names, or, when the data
-// folder holds no settings file (it could not be written), the language of the system locale
-// ("cs_CZ.UTF-8" and the like; English for any language the game does not speak).
+// The language the program starts in: the one the pupil's settings file names, else the one the
+// PC's settings file names, else (neither names one, or the data folder could not be written) the
+// language of the system locale ("cs_CZ.UTF-8" and the like; English for any language the game
+// does not speak).
 int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName);
 // The same with the system's own locale.
 int16_t StartingLanguage(const QString& dataDir);

@@ -302,8 +302,10 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
     if (!caFile.isEmpty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
 
-    // Only the proxy named in the settings; never one from the environment.
-    curl_easy_setopt(curl, CURLOPT_PROXY, proxy.isEmpty() ? "" : proxy.constData());
+    // The proxy the settings name; without one, the environment's (http_proxy, https_proxy,
+    // all_proxy, no_proxy), which libcurl reads itself, as every other program of the desktop.
+    if (!proxy.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
     if (!proxy.isEmpty() && (!login.isEmpty() || !password.isEmpty())) {
         curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, login.constData());
         curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());

@@ -55,7 +55,7 @@ struct SendSettings {
     QString languageCode; // "CZ", "DE", "PL", "SK" or "EN"
     bool match = false;
     QString matchId;
-    QString proxy;        // "a.b.c.d:port", empty for a direct connection
+    QString proxy;        // "a.b.c.d:port"; empty: the environment's proxy variables, if any
     QString login;        // proxy login
     QString password;     // proxy password
     QString timeout;      // minutes, as stored; empty: the default limits

@@ -6,11 +6,14 @@
 
 #include "storage/atomicfile.h"
 #include "storage/resultslock.h"
+#include "storage/settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdio>
 
 namespace Files {
 
@@ -21,6 +24,38 @@ struct FileContent {
     ResultList records;
     QString errorString;
 };
+
+// Where the results live: the PC's shared results folder when the settings name one (`shared`),
+// else the pupil's data folder.
+struct Place {
+    QDir dir;
+    bool shared = false;
+};
+
+Place ResultsPlace(const QString& dataDir)
+{
+    const QString shared = Settings::ReadSharedResultsFolder(dataDir);
+    return shared.isEmpty() ? Place{QDir(dataDir), false} : Place{QDir(shared), true};
+}
+
+// Files made in a shared folder: every pupil of the folder's group replaces them in turn (the
+// atomic write refuses to replace a file its user may not write). The folder's set-group-id bit
+// gives them its group.
+constexpr QFileDevice::Permissions SharedFilePermissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+    | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+constexpr unsigned SharedLockMode = 0664;
+
+// Whether the files are the group's too: in the shared results folder, and in any folder that
+// its group may write (a data folder that a school shares through --data-dir).
+bool GroupShares(const Place& place)
+{
+    return place.shared || (QFileInfo(place.dir.path()).permissions() & QFileDevice::WriteGroup);
+}
+
+QFileDevice::Permissions PermissionsIn(const Place& place)
+{
+    return GroupShares(place) ? SharedFilePermissions : QFileDevice::Permissions{};
+}
 
 FileContent Unreadable(const QString& path, const QString& why)
 {
@@ -71,9 +106,8 @@ FileContent ReadOneFile(const QString& path)
 }
 
 // Both results files; when both are there, their records merged.
-FileContent ReadResultsFiles(const QString& dataDir)
+FileContent ReadResultsFiles(const QDir& dir)
 {
-    const QDir dir(dataDir);
     FileContent current = ReadOneFile(dir.filePath(QLatin1String(ResultsFileName)));
     if (current.status == Status::ReadFailed)
         return current;
@@ -97,12 +131,16 @@ bool AskAgain(const SaveOptions& options)
 }
 
 // Files written aside by a save that was killed before it could rename them (where the file
-// system has no unnamed temporary files): "Game-1.dat.AbC123". Only called under the lock,
-// when no other save can be writing one.
+// system has no unnamed temporary files): "Game-1.dat.AbC123", and lock files made aside by a
+// game killed before it could link them. Only called under the lock, when no other save can be
+// writing one. (A lock file being made aside by a game that waits for the lock may go too: that
+// game then makes another.)
 void RemoveLeftovers(const QDir& dir)
 {
-    static const QRegularExpression leftover(QStringLiteral(R"(^(Game-1\.dat|Game1\.bak)\.[A-Za-z0-9]{6}$)"));
-    const QStringList names = dir.entryList({QStringLiteral("Game-1.dat.*"), QStringLiteral("Game1.bak.*")},
+    static const QRegularExpression leftover(
+        QStringLiteral(R"(^(Game-1\.dat|Game-1\.lock|Game1(\.[0-9]+)?\.bak)\.[A-Za-z0-9]{6}$)"));
+    const QStringList names = dir.entryList({QStringLiteral("Game-1.dat.*"), QStringLiteral("Game-1.lock.*"),
+                                                QStringLiteral("Game1.bak.*"), QStringLiteral("Game1.*.bak.*")},
         QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names) {
         if (leftover.match(name).hasMatch())
@@ -110,9 +148,24 @@ void RemoveLeftovers(const QDir& dir)
     }
 }
 
-// Keeps a copy of the earlier-format file, then removes it. When the copy cannot be written the
-// earlier file stays, and is read again (and merged) at the next save.
-void RetireEarlierFile(const QDir& dir)
+// The first free name for a copy of the earlier-format file: Game1.bak, then Game1.1.bak,
+// Game1.2.bak...: a copy kept earlier is never replaced. Empty when all are taken.
+QString FreeBackupPath(const QDir& dir)
+{
+    for (int number = 0; number <= MaxBackupNumber; ++number) {
+        const QString name = number == 0 ? QLatin1String(BackupFileName)
+                                         : QStringLiteral("Game1.%1.bak").arg(number);
+        const QFileInfo info(dir.filePath(name));
+        if (!info.exists() && !info.isSymLink())
+            return info.filePath();
+    }
+    return {};
+}
+
+// Keeps a copy of the earlier-format file, then removes it. When the copy cannot be written (or
+// every backup name is taken) the earlier file stays, and is read again (and merged) at the
+// next save.
+void RetireEarlierFile(const QDir& dir, QFileDevice::Permissions permissions)
 {
     const QString earlier = dir.filePath(QLatin1String(EarlierFileName));
     if (!QFileInfo(earlier).isFile() || QFileInfo(earlier).isSymLink())
@@ -124,12 +177,18 @@ void RetireEarlierFile(const QDir& dir)
     if (old.error() != QFileDevice::NoError || bytes.size() > MaxFileBytes)
         return;
     old.close();
-    if (WriteAtomically(dir.filePath(QLatin1String(BackupFileName)), bytes))
+    const QString backup = FreeBackupPath(dir);
+    if (backup.isEmpty()) {
+        std::fprintf(stderr, "brickwall: %s is kept: every backup name up to Game1.%d.bak is taken\n",
+            qPrintable(QDir::toNativeSeparators(earlier)), MaxBackupNumber);
+        return;
+    }
+    if (WriteAtomically(backup, bytes, nullptr, permissions))
         QFile::remove(earlier);
 }
 
 // One attempt at writing the file.
-bool TrySave(const QDir& dir, const ResultList& current, const ResultList& others, QDate today)
+bool TrySave(const Place& place, const ResultList& current, const ResultList& others, QDate today)
 {
     QByteArray bytes;
     for (const ResultList* list : {&current, &others}) {
@@ -140,19 +199,20 @@ bool TrySave(const QDir& dir, const ResultList& current, const ResultList& other
             bytes += "\r\n";
         }
     }
-    if (!WriteAtomically(dir.filePath(QLatin1String(ResultsFileName)), bytes))
+    if (!WriteAtomically(place.dir.filePath(QLatin1String(ResultsFileName)), bytes, nullptr, PermissionsIn(place)))
         return false;
-    RetireEarlierFile(dir);
+    RetireEarlierFile(place.dir, PermissionsIn(place));
     return true;
 }
 
 // Takes the results lock; on a failure to take it (not a live holder), asks whether to try
 // again.
-std::optional<Status> Lock(ResultsLock& lock, const QString& dataDir, const SaveOptions& options)
+std::optional<Status> Lock(ResultsLock& lock, const Place& place, const SaveOptions& options)
 {
     for (;;) {
-        const ResultsLock::Outcome outcome = QDir().mkpath(dataDir) ? lock.Lock(options.lockTimeoutMs)
-                                                                    : ResultsLock::Outcome::Failed;
+        // A shared folder is the technician's to make: one made by a pupil would be that pupil's.
+        const bool there = place.shared ? place.dir.exists() : QDir().mkpath(place.dir.path());
+        const ResultsLock::Outcome outcome = there ? lock.Lock(options.lockTimeoutMs) : ResultsLock::Outcome::Failed;
         if (outcome == ResultsLock::Outcome::Locked)
             return std::nullopt;
         if (outcome == ResultsLock::Outcome::Busy)
@@ -168,17 +228,17 @@ std::optional<Status> Lock(ResultsLock& lock, const QString& dataDir, const Save
 template <typename Merge>
 Status ReadMergeWrite(const QString& dataDir, const SaveOptions& options, Merge merge)
 {
-    const QDir dir(dataDir);
+    const Place place = ResultsPlace(dataDir);
     const QDate today = TodayOf(options.today);
     for (;;) {
-        ResultsLock lock(dir.filePath(QLatin1String(LockFileName)));
-        if (const std::optional<Status> failed = Lock(lock, dataDir, options))
+        ResultsLock lock(place.dir.filePath(QLatin1String(LockFileName)), GroupShares(place) ? SharedLockMode : 0600);
+        if (const std::optional<Status> failed = Lock(lock, place, options))
             return *failed;
-        RemoveLeftovers(dir);
-        std::optional<Lists> lists = merge(today);
+        RemoveLeftovers(place.dir);
+        std::optional<Lists> lists = merge(place.dir, today);
         if (!lists)
             return Status::ReadFailed;
-        if (TrySave(dir, lists->current, lists->others, today))
+        if (TrySave(place, lists->current, lists->others, today))
             return Status::Ok;
         lock.Unlock();
         if (!AskAgain(options))
@@ -188,7 +248,7 @@ Status ReadMergeWrite(const QString& dataDir, const SaveOptions& options, Merge 
 
 LoadResult Load(const QString& dataDir, const QString& language, QDate today, bool currentLanguage)
 {
-    FileContent content = ReadResultsFiles(dataDir);
+    FileContent content = ReadResultsFiles(ResultsPlace(dataDir).dir);
     LoadResult result;
     result.status = content.status;
     result.errorString = content.errorString;
@@ -205,8 +265,8 @@ Status AddResult(const QString& dataDir, const std::shared_ptr<Player>& player, 
 {
     if (!player)
         return Status::SaveFailed;
-    return ReadMergeWrite(dataDir, options, [&](QDate today) -> std::optional<Lists> {
-        const FileContent content = ReadResultsFiles(dataDir);
+    return ReadMergeWrite(dataDir, options, [&](const QDir& dir, QDate today) -> std::optional<Lists> {
+        const FileContent content = ReadResultsFiles(dir);
         if (content.status == Status::ReadFailed)
             return std::nullopt;
         Lists lists = SplitRecords(content.records, player->Language(), today);
@@ -228,7 +288,14 @@ LoadResult LoadOtherLanguageResults(const QString& dataDir, const QString& langu
 Status SaveResults(const QString& dataDir, const ResultList& current, const ResultList& others,
     const SaveOptions& options)
 {
-    return ReadMergeWrite(dataDir, options, [&](QDate) -> std::optional<Lists> { return Lists {current, others}; });
+    return ReadMergeWrite(dataDir, options, [&](const QDir&, QDate) -> std::optional<Lists> {
+        return Lists{current, others};
+    });
+}
+
+QString ResultsFolder(const QString& dataDir)
+{
+    return ResultsPlace(dataDir).dir.path();
 }
 
 } // namespace Files

@@ -20,10 +20,16 @@
 //   Game-1.dat   the results file; the only file ever written
 //   Game1.dat    a results file of the earlier format, read (with Game-1.dat when both are
 //                there) and retired at the next save
-//   Game1.bak    the copy of Game1.dat kept when it is retired
+//   Game1.bak    the copy of Game1.dat kept when it is retired; when it is there already, the
+//                copy goes to Game1.1.bak, Game1.2.bak... and no copy is ever replaced
 //
-// Every routine takes the data folder; nothing here shows a window or asks the user: the
-// caller answers the "try again?" question through SaveOptions::askRetry.
+// Every routine takes the data folder; the files are in the results folder that the settings
+// share between every pupil of the PC (settings/results/folder) when they name one, else in the
+// data folder. In the shared folder, and in any folder that its group may write (a data folder a
+// school shares through --data-dir), the files and the lock are made group-writable (the
+// folder's set-group-id bit gives them its group). A shared folder that is missing is never
+// made: a save there fails. Nothing here shows a window or asks the user: the caller answers the
+// "try again?" question through SaveOptions::askRetry.
 namespace Files {
 
 inline constexpr auto ResultsFileName = "Game-1.dat";
@@ -31,6 +37,8 @@ inline constexpr auto EarlierFileName = "Game1.dat";
 inline constexpr auto BackupFileName = "Game1.bak";
 // Held around every read-merge-write, so that two copies of the program lose no result.
 inline constexpr auto LockFileName = "Game-1.lock";
+// Game1.bak, then Game1.1.bak up to this number; past it Game1.dat stays in place.
+inline constexpr int MaxBackupNumber = 99;
 
 // A results file holds at most 100 lines of a few hundred bytes. A file or a line beyond these
 // is no results file of ours: it is reported unreadable and never rewritten.
@@ -91,5 +99,8 @@ LoadResult LoadOtherLanguageResults(const QString& dataDir, const QString& langu
 // one, then retires Game1.dat to Game1.bak. Holds the results lock while it writes.
 Status SaveResults(const QString& dataDir, const ResultList& current, const ResultList& others,
     const SaveOptions& options = {});
+
+// The folder that holds the results files for this data folder (see above).
+QString ResultsFolder(const QString& dataDir);
 
 } // namespace Files

@@ -9,13 +9,15 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-ResultsLock::ResultsLock(QString path)
+ResultsLock::ResultsLock(QString path, unsigned mode)
     : path_(std::move(path))
+    , mode_(mode)
 {
 }
 
@@ -36,13 +38,47 @@ ResultsLock::Outcome ResultsLock::Lock(int waitMs)
     }
 }
 
+namespace {
+
+// Opens the lock file, made when missing. A new file is made aside with its mode set and then
+// linked into place, so that it never carries less than its mode, whatever the umask and
+// wherever its maker is killed. A file that this user may not open for writing is opened for
+// reading: flock needs no more. -1 when neither works.
+int OpenLockFile(const QByteArray& path, mode_t mode)
+{
+    for (;;) {
+        int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            return fd;
+        if (errno == EACCES)
+            return ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (errno != ENOENT)
+            return -1;
+        QByteArray aside = path + ".XXXXXX";
+        fd = ::mkostemp(aside.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        const bool made = ::fchmod(fd, mode) == 0 && ::link(aside.constData(), path.constData()) == 0;
+        const int error = errno;
+        ::unlink(aside.constData());
+        if (made)
+            return fd;
+        ::close(fd);
+        // Made by another game meanwhile, or the file aside swept away by the holder's clean-up.
+        if (error != EEXIST && error != ENOENT)
+            return -1;
+    }
+}
+
+} // namespace
+
 ResultsLock::Outcome ResultsLock::TryOnce()
 {
     if (fd_ >= 0)
         return Outcome::Locked;
     const QByteArray path = QFile::encodeName(path_);
     for (;;) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = OpenLockFile(path, mode_t(mode_));
         if (fd < 0)
             return Outcome::Failed;
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

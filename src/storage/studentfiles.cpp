@@ -11,41 +11,16 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 #include <pugixml.hpp>
 #include <new>
 
 #include "storage/files.h"
+#include "storage/xmldepth.h"
 
 namespace {
 
 constexpr const char* kRoot = "student";
-
-// A pupil's file is a few levels deep. Far deeper documents are refused: written back with
-// their indentation they would grow with the square of their depth.
-constexpr int kMaxDepth = 64;
-
-// The depth of the deepest node, counted without recursion.
-int Depth(const pugi::xml_document& document)
-{
-    int deepest = 0;
-    int depth = 0;
-    pugi::xml_node node = document.first_child();
-    while (node) {
-        deepest = std::max(deepest, depth + 1);
-        if (node.first_child()) {
-            node = node.first_child();
-            ++depth;
-            continue;
-        }
-        while (node && !node.next_sibling()) {
-            node = node.parent();
-            --depth;
-        }
-        if (node)
-            node = node.next_sibling();
-    }
-    return deepest;
-}
 
 // Collects what pugixml writes.
 class ByteWriter : public pugi::xml_writer {
@@ -56,31 +31,33 @@ public:
 
 std::unique_ptr<pugi::xml_document> LoadDocument(const QString& path, QString* errorString)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    auto fail = [errorString](const QString& why) -> std::unique_ptr<pugi::xml_document> {
         if (errorString)
-            *errorString = file.errorString();
+            *errorString = why;
         return nullptr;
-    }
-    const QByteArray bytes = file.readAll();
+    };
+    // Parsed, a file takes some twenty times its size in memory: a folder of huge files must not
+    // take the PC's. Refused files are never opened for writing, so they stay as they are.
+    const QString tooLarge = QStringLiteral("larger than %1 bytes, not a pupil's file").arg(MaxStudentFileBytes);
+    QFile file(path);
+    if (file.size() > MaxStudentFileBytes)
+        return fail(tooLarge);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    const QByteArray bytes = file.read(MaxStudentFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return fail(file.errorString());
+    if (bytes.size() > MaxStudentFileBytes)
+        return fail(tooLarge);
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = document->load_buffer(bytes.constData(),
         static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype);
-    if (!parsed) {
-        if (errorString)
-            *errorString = QString::fromUtf8(parsed.description());
-        return nullptr;
-    }
-    if (Depth(*document) > kMaxDepth) {
-        if (errorString)
-            *errorString = QStringLiteral("nested more than %1 levels deep").arg(kMaxDepth);
-        return nullptr;
-    }
-    if (!document->child(kRoot)) {
-        if (errorString)
-            *errorString = QStringLiteral("no <student> element");
-        return nullptr;
-    }
+    if (!parsed)
+        return fail(QString::fromUtf8(parsed.description()));
+    if (XmlDepth(*document) > MaxXmlDepth)
+        return fail(QStringLiteral("nested more than %1 levels deep").arg(MaxXmlDepth));
+    if (!document->child(kRoot))
+        return fail(QStringLiteral("no <student> element"));
     return document;
 }
 
@@ -177,9 +154,14 @@ std::vector<StudentEntry> ListStudents(const QString& folder)
     const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& fileName : files) {
         const QString path = dir.filePath(fileName);
-        const auto document = LoadDocument(path, nullptr);
-        if (!document)
+        QString why;
+        const auto document = LoadDocument(path, &why);
+        if (!document) {
+            // The list has no place for it: tell whoever looks after the course's folder.
+            std::fprintf(stderr, "brickwall: %s is left out: %s\n", qPrintable(QDir::toNativeSeparators(path)),
+                qPrintable(why));
             continue;
+        }
         students.push_back({ChildText(*document, "name"), ChildText(*document, "surname"), path});
     }
     QCollator collator;

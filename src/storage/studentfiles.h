@@ -27,7 +27,10 @@ class xml_document;
 //   </student>
 //
 // The file is read whole when opened and written whole, aside and renamed, by Close; whatever
-// else it holds is kept as it was.
+// else it holds is kept as it was. A file over MaxStudentFileBytes, or nested deeper than a
+// pupil's file ever is, is refused (and so never written).
+inline constexpr qint64 MaxStudentFileBytes = 256 * 1024;
+
 class XmlStudentFile : public StudentFile {
 public:
     // The file at `path`, or nothing when it cannot be read or holds no <student>.
@@ -69,5 +72,5 @@ struct StudentEntry {
 };
 
 // The pupils whose files lie in `folder` (the *.xml files holding a <student>), by surname and
-// then first name. Files that cannot be read are left out.
+// then first name. Files that cannot be read are left out, each with a line on stderr.
 std::vector<StudentEntry> ListStudents(const QString& folder);

@@ -11,9 +11,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using namespace ResultSending;
 
@@ -380,6 +383,65 @@ TEST(SendResult, ThroughAProxyWithLogin)
             EXPECT_FALSE(outcome.ErrorDetail.contains(QLatin1String(secret))) << secret;
     }
     EXPECT_EQ(server.Requests().size(), 1);
+}
+
+// Without a proxy in the settings the environment's proxy variables count, as for any other
+// program; a proxy in the settings wins over them.
+TEST(SendResult, TheEnvironmentsProxyWhenTheSettingsNameNone)
+{
+    PeerServer server(QStringLiteral("ok"));
+    ASSERT_TRUE(server.Started());
+    Tinyproxy proxy(QStringLiteral("pupil7"), QStringLiteral("Heslo-42"));
+    ASSERT_TRUE(proxy.Started());
+    const QString host = QUrl(server.BaseUrl()).host();
+    const QString unused = QStringLiteral("http://127.0.0.1:9"); // nothing listens on the discard port
+    const struct {
+        const char* what;
+        QString httpProxy;
+        QString noProxy;
+        QString settingsProxy;
+        bool viaProxy; // the proxy answered (and turned away a missing login)
+    } cases[] = {
+        {"the environment's proxy", QStringLiteral("http://") + proxy.Address(), {}, {}, true},
+        {"its login in the variable", QStringLiteral("http://pupil7:Heslo-42@") + proxy.Address(), {}, {}, false},
+        {"no_proxy names the server", QStringLiteral("http://") + proxy.Address(), host, {}, false},
+        {"the settings' proxy wins", unused, {}, proxy.Address(), true},
+        {"no variable: direct", {}, {}, {}, false},
+    };
+    const QByteArray names[] = {"http_proxy", "no_proxy", "https_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY", "NO_PROXY"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const QByteArray& name : names)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    for (const QByteArray& name : names)
+        qunsetenv(name);
+    const auto put = [](const char* name, const QString& value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        put("http_proxy", c.httpProxy);
+        put("no_proxy", c.noProxy);
+        SendSettings s = Direct(server.BaseUrl());
+        s.proxy = c.settingsProxy;
+        s.limits = SendLimits{5000, 5000, 5000};
+        QString tail;
+        const SendOutcome outcome = SendResult(SimpleRecord(), tail, s);
+        if (c.viaProxy) {
+            EXPECT_EQ(outcome.code, SendFailed);
+            EXPECT_TRUE(outcome.ErrorDetail.contains(QLatin1String("proxy refused the login"))) << outcome.ErrorDetail.toStdString();
+        } else {
+            EXPECT_EQ(outcome.code, SendOk) << outcome.ErrorDetail.toStdString();
+        }
+    }
+    for (size_t i = 0; i < std::size(names); ++i) {
+        if (saved[i])
+            qputenv(names[i], *saved[i]);
+        else
+            qunsetenv(names[i]);
+    }
 }
 
 // Certificates are verified; a bundle of our own makes a server with its own authority trusted.

@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
         window = form;
     } else if (which == QLatin1String("topten")) {
         // Sample results of this language, some a month or two old, where there are none yet.
-        if (!QFile::exists(context.dataDir + QStringLiteral("/") + QLatin1String(Files::ResultsFileName))) {
+        if (!QFile::exists(Files::ResultsFolder(context.dataDir) + QStringLiteral("/") + QLatin1String(Files::ResultsFileName))) {
             const QStringList names{"Jana", "Petr", "Łucja", "Ondřej", "Zuzana", "Matěj", "Eliška", "Jakub",
                 "Tereza", "Šimon", "Anna", "Vojtěch"};
             Files::ResultList results;

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <random>
+#include <sys/stat.h>
 
 #include "resultstestsupport.h"
 #include "storage/files.h"
@@ -437,11 +438,33 @@ TEST(AddResult, BothFilesAreReadAndMergedThenTheEarlierIsRetired)
     EXPECT_EQ(Others(data), QStringList {"Old2:200"});
 }
 
+// Every retirement keeps its own copy: an earlier copy is never replaced.
+TEST(AddResult, EachRetiredEarlierFileKeepsABackupOfItsOwn)
+{
+    DataFolder data;
+    const std::pair<const char*, const char*> retirements[] = {
+        {"Ann", Files::BackupFileName}, {"Ben", "Game1.1.bak"}, {"Cyril", "Game1.2.bak"}};
+    int16_t score = 10;
+    QList<QByteArray> earlier;
+    for (const auto& [name, backup] : retirements) {
+        data.PutRecords(Files::EarlierFileName, {Rec(QString::fromLatin1(name), 300)});
+        earlier << data.Bytes(Files::EarlierFileName);
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), ++score), On()), Status::Ok);
+        EXPECT_FALSE(QFileInfo::exists(data.File(Files::EarlierFileName))) << name;
+    }
+    for (qsizetype i = 0; i < earlier.size(); ++i)
+        EXPECT_EQ(data.Bytes(retirements[i].second), earlier[i]) << retirements[i].second;
+    EXPECT_EQ(Current(data), (QStringList {"Ann:300", "Ben:300", "Cyril:300", "New:13"}));
+}
+
 TEST(AddResult, WhenTheEarlierFileCannotBeRetiredNewerResultsStay)
 {
     DataFolder data;
     data.PutRecords(Files::EarlierFileName, {Rec(QStringLiteral("Old"), 300)});
-    QDir().mkpath(data.File(Files::BackupFileName)); // no copy can be written
+    // Every backup name taken: no copy can be written.
+    QDir().mkpath(data.File(Files::BackupFileName));
+    for (int number = 1; number <= Files::MaxBackupNumber; ++number)
+        QDir().mkpath(data.File(QStringLiteral("Game1.%1.bak").arg(number).toLatin1().constData()));
 
     for (const auto& [name, score] : {std::pair {"First", 100}, std::pair {"Second", 50}, std::pair {"Third", 400}})
         ASSERT_EQ(Files::AddResult(data.dir, NewResult(QString::fromLatin1(name), int16_t(score)), On()), Status::Ok);
@@ -499,3 +522,63 @@ TEST(AddResult, DatesOfOtherRegionalFormsSurviveTheMove)
 }
 
 } // namespace
+
+// Pupils of one PC whose settings name a shared results folder: every pupil's results go into
+// the one results file there, made so that the folder's group can replace it.
+TEST(SharedResults, EveryPupilOfThePcSavesIntoTheSharedFolder)
+{
+    QTemporaryDir root;
+    const QString shared = root.filePath(QStringLiteral("shared"));
+    const QString xdg = root.filePath(QStringLiteral("xdg"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(xdg + QStringLiteral("/brickwall")));
+    QFile pc(xdg + QStringLiteral("/brickwall/Game.ini"));
+    ASSERT_TRUE(pc.open(QIODevice::WriteOnly));
+    pc.write("<settings><results><folder>" + QFile::encodeName(shared) + "</folder></results></settings>");
+    pc.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_DIRS");
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(xdg));
+
+    DataFolder eva;
+    DataFolder jan;
+    EXPECT_EQ(Files::ResultsFolder(eva.dir), shared);
+    ASSERT_EQ(Files::AddResult(eva.dir, NewResult(QStringLiteral("Eva"), 120), On()), Status::Ok);
+    ASSERT_EQ(Files::AddResult(jan.dir, NewResult(QStringLiteral("Jan"), 150, QStringLiteral("CZ"), QStringLiteral("Dvořák")), On()),
+        Status::Ok);
+    const auto list = Files::LoadCurrentLanguageResults(eva.dir, QStringLiteral("CZ"), kToday);
+    EXPECT_EQ(Summary(list.list), (QStringList {"Jan:150", "Eva:120"}));
+    EXPECT_FALSE(QFileInfo::exists(eva.File(Files::ResultsFileName)));
+
+    EXPECT_TRUE(QFileInfo(QDir(shared).filePath(QLatin1String(Files::ResultsFileName))).permissions()
+        & QFileDevice::WriteGroup);
+    EXPECT_FALSE(QFileInfo(eva.File(Files::ResultsFileName)).exists());
+
+    // A shared folder that is not there is the technician's to make: the save fails, none is made.
+    ASSERT_TRUE(QDir(shared).removeRecursively());
+    EXPECT_EQ(Files::AddResult(eva.dir, NewResult(QStringLiteral("Eva"), 130), On()), Status::SaveFailed);
+    EXPECT_FALSE(QFileInfo::exists(shared));
+    qputenv("XDG_CONFIG_DIRS", saved);
+}
+
+// A data folder that a school shares through --data-dir: its group may write it, so the results
+// file is made for the group too; a pupil's own folder keeps what the umask gives.
+TEST(SharedResults, AFolderItsGroupMayWriteGetsGroupWritableFiles)
+{
+    const mode_t umaskBefore = ::umask(022);
+    const std::pair<QFileDevice::Permissions, bool> cases[] = {
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther,
+            false},
+        {QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                | QFileDevice::WriteGroup | QFileDevice::ExeGroup,
+            true},
+    };
+    for (const auto& [folderMode, groupWrites] : cases) {
+        DataFolder data;
+        ASSERT_TRUE(QDir().mkpath(data.dir));
+        ASSERT_TRUE(QFile::setPermissions(data.dir, folderMode));
+        ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("Eva"), 120), On()), Status::Ok);
+        EXPECT_EQ(bool(QFileInfo(data.File(Files::ResultsFileName)).permissions() & QFileDevice::WriteGroup), groupWrites);
+    }
+    ::umask(umaskBefore);
+}

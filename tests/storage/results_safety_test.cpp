@@ -17,6 +17,7 @@
 
 #include "resultstestsupport.h"
 #include "storage/files.h"
+#include "storage/resultslock.h"
 
 using Files::Status;
 
@@ -213,19 +214,22 @@ TEST(ResultsSafety, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave)
         (QStringList {"Game-1.dat", "Game-1.dat.AbC123.txt", "Game-1.dat.keep", "notes.txt"}));
 }
 
-TEST(ResultsSafety, AnEarlierFileThatCannotBeBackedUpIsNeverWrittenThroughALink)
+TEST(ResultsSafety, AnEarlierFileIsNeverBackedUpThroughALink)
 {
     DataFolder data;
     data.PutRecords(Files::EarlierFileName, {Rec(QStringLiteral("Old"), 300)});
+    const QByteArray earlier = data.Bytes(Files::EarlierFileName);
     data.Put("victim", "keep me");
     QFile::link(QStringLiteral("victim"), data.File(Files::BackupFileName));
+    QFile::link(QStringLiteral("nowhere"), data.File("Game1.1.bak")); // a dangling link takes its name too
 
     Files::SaveOptions options;
     options.today = kToday;
     ASSERT_EQ(Files::AddResult(data.dir, NewResult(QStringLiteral("New"), 50), options), Status::Ok);
     EXPECT_EQ(data.Bytes("victim"), QByteArray("keep me"));
     EXPECT_TRUE(QFileInfo(data.File(Files::BackupFileName)).isSymLink());
-    EXPECT_TRUE(QFileInfo::exists(data.File(Files::EarlierFileName)));
+    EXPECT_FALSE(QFileInfo::exists(data.File("nowhere")));
+    EXPECT_EQ(data.Bytes("Game1.2.bak"), earlier);
     EXPECT_EQ(Summary(Files::LoadCurrentLanguageResults(data.dir, QStringLiteral("CZ"), kToday).list),
         (QStringList {"Old:300", "New:50"}));
 }
@@ -300,3 +304,21 @@ TEST(ResultsLock, TwoProcessesAddingAtOnceLoseNothing)
 }
 
 } // namespace
+
+// A lock made in a shared folder must be one the group may open, whatever the umask of the
+// pupil who made it.
+TEST(ResultsLock, ALockFileHasTheModeAskedForWhateverTheUmask)
+{
+    const mode_t umaskBefore = ::umask(077);
+    const std::pair<unsigned, mode_t> cases[] = {{0600, 0600}, {0664, 0664}};
+    for (const auto& [asked, expected] : cases) {
+        DataFolder data;
+        QDir().mkpath(data.dir);
+        ResultsLock lock(data.File(Files::LockFileName), asked);
+        ASSERT_EQ(lock.Lock(0), ResultsLock::Outcome::Locked);
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(data.File(Files::LockFileName)).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, expected) << std::oct << asked;
+    }
+    ::umask(umaskBefore);
+}

@@ -10,9 +10,14 @@
 //       language: only this process writes that language, so a missing one was lost by
 //       another writer. Prints "lost N"; exits 1 when N > 0.
 //
+//   results_writer list DATA_DIR LANGUAGE
+//       Prints the names of the current top list of LANGUAGE, one a line, best first.
+//
 //   results_writer hold DATA_DIR [SECONDS]
-//       Takes the results lock, prints "locked" and keeps it for SECONDS (a minute when not
-//       given).
+//       Takes the results lock of the data folder's results folder, prints "locked" and keeps it
+//       for SECONDS (a minute when not given). A lock file it makes is 0644: another user of
+//       the group may open it for reading only, as where the folder does not pass its group
+//       on; the hardest lock the game leaves for another user to take over.
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -57,10 +62,20 @@ int Add(const QString& dataDir, const QString& language, int count, const QStrin
     return lost > 0 ? 1 : 0;
 }
 
+int List(const QString& dataDir, const QString& language)
+{
+    const Files::LoadResult loaded = Files::LoadCurrentLanguageResults(dataDir, language);
+    if (loaded.status != Files::Status::Ok)
+        return 2;
+    for (const auto& player : loaded.list)
+        std::printf("%s %d\n", qPrintable(player->Name()), int(player->Score()));
+    return 0;
+}
+
 int Hold(const QString& dataDir, int seconds)
 {
     QDir().mkpath(dataDir);
-    ResultsLock lock(QDir(dataDir).filePath(QLatin1String(Files::LockFileName)));
+    ResultsLock lock(QDir(Files::ResultsFolder(dataDir)).filePath(QLatin1String(Files::LockFileName)), 0644);
     if (lock.Lock(5000) != ResultsLock::Outcome::Locked)
         return 3;
     std::puts("locked");
@@ -77,8 +92,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() == 6 && args[1] == QLatin1String("add"))
         return Add(args[2], args[3], args[4].toInt(), args[5]);
+    if (args.size() == 4 && args[1] == QLatin1String("list"))
+        return List(args[2], args[3]);
     if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("hold"))
         return Hold(args[2], args.size() == 4 ? args[3].toInt() : 60);
-    std::fputs("usage: results_writer add DATA_DIR LANGUAGE COUNT TAG | hold DATA_DIR [SECONDS]\n", stderr);
+    std::fputs("usage: results_writer add DATA_DIR LANGUAGE COUNT TAG | list DATA_DIR LANGUAGE | hold DATA_DIR [SECONDS]\n",
+        stderr);
     return 4;
 }

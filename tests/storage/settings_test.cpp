@@ -10,9 +10,12 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
+#include <array>
+#include <optional>
 #include <sys/stat.h>
 
 #include "storage/settings.h"
+#include "storage/xmldepth.h"
 
 using namespace Settings;
 
@@ -67,6 +70,12 @@ QByteArray WithLanguageAndMatch(const QByteArray& language, const QByteArray& ma
 {
     return "<?xml version=\"1.0\"?>\n<settings><language><default>" + language
         + "</default></language><match><default>" + match + "</default><id>m-17</id></match></settings>\n";
+}
+
+// `inner` wrapped in `levels` elements: a document that many levels deeper.
+QByteArray Nested(const QByteArray& inner, int levels)
+{
+    return QByteArray("<a>").repeated(levels) + inner + QByteArray("</a>").repeated(levels);
 }
 
 QByteArray Replaced(QByteArray bytes, const std::vector<std::pair<QByteArray, QByteArray>>& changes)
@@ -192,7 +201,7 @@ TEST_F(SettingsFile, TimeoutPositionsMapToMinutesAndOthersKeepTheStoredValue)
     }
 }
 
-TEST_F(SettingsFile, MissingElementsAreNotCreated)
+TEST_F(SettingsFile, MissingConnectionValuesAreAddedAtTheEndOfTheirParent)
 {
     const QByteArray original = Fixture("no_login.ini");
     Put(original);
@@ -200,10 +209,32 @@ TEST_F(SettingsFile, MissingElementsAreNotCreated)
     EXPECT_EQ(Stored(), Replaced(original, {
                                                {"10.0.0.1:3128", "1.2.3.4:80"},
                                                {"<timeout>15</timeout>", "<timeout>1</timeout>"},
-                                               {"<passwd></passwd>", "<passwd>secret</passwd>"},
+                                               {"<passwd></passwd>\n  </connection>",
+                                                   "<passwd>secret</passwd>\n  <login>bob</login></connection>"},
                                            }));
-    EXPECT_FALSE(Stored().contains("login"));
-    EXPECT_TRUE(Read("settings/connection/login").isEmpty());
+
+    // No connection at all (a first start's file, a file made by hand): the element is added
+    // with its values, every other byte stays; a time-out position out of range adds none.
+    struct Case {
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"<settings>\n  <language>\n    <default>2</default>\n  </language>\n</settings>\n",
+            "<settings>\n  <language>\n    <default>2</default>\n  </language>\n"
+            "  <connection>\n    <proxy>5.6.7.8:9</proxy>\n    <login>a&amp;b</login>\n    <passwd>pw</passwd>\n"
+            "  </connection>\n</settings>\n"},
+        {"<settings/>", "<settings>  <connection>\n    <proxy>5.6.7.8:9</proxy>\n    <login>a&amp;b</login>\n"
+                        "    <passwd>pw</passwd>\n  </connection>\n</settings>"},
+        {"<settings><connection/></settings>",
+            "<settings><connection><proxy>5.6.7.8:9</proxy><login>a&amp;b</login><passwd>pw</passwd></connection></settings>"},
+    };
+    for (const Case& c : cases) {
+        Put(c.before);
+        ASSERT_TRUE(WriteConnectionSettings(Dir(), "5.6.7.8:9", "a&b", "pw", 9)) << c.before.constData();
+        EXPECT_EQ(Stored(), c.after);
+        EXPECT_EQ(Read("settings/connection/login"), "a&b");
+    }
 }
 
 TEST_F(SettingsFile, StoredTextReplacesTheWholeContentOfItsElement)
@@ -222,9 +253,9 @@ TEST_F(SettingsFile, StoredTextReplacesTheWholeContentOfItsElement)
 TEST_F(SettingsFile, FailedWriteLeavesTheFileAsItWas)
 {
     const QByteArray cases[] = {
-        "<?xml version=\"1.0\"?>\n<settings><language><default>2</default></language></settings>\n",
         "<settings><connection><proxy></proxy></connection>", // not well formed
         "<other><connection><proxy></proxy></connection></other>",
+        "<settings><connection><proxy></proxy></connection>" + Nested("", MaxXmlDepth) + "</settings>", // too deep
     };
     for (const QByteArray& bytes : cases) {
         Put(bytes);
@@ -357,8 +388,8 @@ TEST_F(SettingsFile, DefaultFileFollowsTheLocaleAndIsWrittenOnce)
     EXPECT_EQ(st.st_mode & 07777, mode_t(0600));
     EXPECT_FALSE(ReadMatchDefault(data));
     EXPECT_TRUE(ReadSetting(data, "settings/match/id").isEmpty());
-    EXPECT_TRUE(ReadSetting(data, "settings/connection/proxy").isEmpty());
-    EXPECT_EQ(ReadSetting(data, "settings/connection/timeout"), "1");
+    EXPECT_FALSE(FindSetting(data, "settings/connection/proxy")); // unset: the PC's would show through
+    EXPECT_FALSE(FindSetting(data, "settings/connection/timeout"));
     EXPECT_TRUE(ReadCourseStudentsFolder(data).isEmpty());
 
     // Written once: a later start with another locale keeps the file and what was stored in it.
@@ -419,4 +450,191 @@ TEST_F(SettingsFile, AnOverLargeFileReadsAsDefaultsAndIsNeverWritten)
     EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(Stored(), tooLarge);
+}
+
+namespace {
+
+// A PC's settings file in XDG_CONFIG_DIRS and a pupil's data folder beside it.
+class PcSettings : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = qgetenv("XDG_CONFIG_DIRS");
+        hadSaved_ = qEnvironmentVariableIsSet("XDG_CONFIG_DIRS");
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Xdg()));
+        ASSERT_TRUE(QDir().mkpath(Xdg() + "/brickwall"));
+        ASSERT_TRUE(QDir().mkpath(Data()));
+    }
+    void TearDown() override
+    {
+        if (hadSaved_)
+            qputenv("XDG_CONFIG_DIRS", saved_);
+        else
+            qunsetenv("XDG_CONFIG_DIRS");
+    }
+    QString Xdg() const { return root_.filePath("xdg"); }
+    QString PcFile() const { return Xdg() + "/brickwall/Game.ini"; }
+    QString Data() const { return root_.filePath("data"); }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+    static QByteArray Bytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir root_;
+    QByteArray saved_;
+    bool hadSaved_ = false;
+};
+
+const QByteArray PcFileText = "<?xml version='1.0'?>\n<settings>\n"
+                              "  <language><default>3</default></language>\n"
+                              "  <connection><server>http://results.school.example</server>"
+                              "<proxy>10.0.0.9:3128</proxy><timeout>5</timeout><login>skola</login>"
+                              "<passwd>pc-heslo</passwd></connection>\n"
+                              "  <course><students>students</students></course>\n"
+                              "  <results><folder>/srv/brickwall/results</folder></results>\n"
+                              "  <future><element>pc</element></future>\n"
+                              "</settings>\n";
+
+} // namespace
+
+// What a pupil's game reads from the two files: the pupil's value when the pupil's file holds the
+// element, the PC's otherwise, for any element; a PC's file that cannot be used reads as absent,
+// with one line on stderr, and so does a pupil's file.
+TEST_F(PcSettings, EffectiveValuesFromThePcsFileUnderThePupilsFile)
+{
+    enum PupilFile { None, FirstStart, Given };
+    struct Case {
+        const char* what;
+        std::optional<QByteArray> pc; // none: no PC file; "\x01dir": a folder in its place
+        PupilFile pupil;
+        QByteArray pupilText;
+        // language, server, proxy, timeout, login, passwd, future element
+        std::array<const char*, 7> values;
+        bool fromPcFolder; // the course and results folders are the PC's
+        const char* warning; // the stderr line holds this; empty: no line
+    };
+    const std::array<const char*, 7> none{"0", "", "", "", "", "", ""};
+    const std::array<const char*, 7> pc{"3", "http://results.school.example", "10.0.0.9:3128", "5", "skola", "pc-heslo", "pc"};
+    // The value itself nested 100000 deep: some 700 KB, under the size limit.
+    const auto deep = [](const char* value) {
+        return "<settings><language><default>" + Nested(value, 100000) + "</default></language></settings>";
+    };
+    const QByteArray overLarge = PcFileText + "<!--" + QByteArray(MaxFileBytes, 'x') + "-->";
+    const Case cases[] = {
+        {"no file at all", std::nullopt, None, {}, none, false, ""},
+        {"the PC's file alone", PcFileText, None, {}, pc, true, ""},
+        {"a first start under the PC's file", PcFileText, FirstStart, {}, pc, true, ""},
+        {"the pupil's elements win one by one", PcFileText, Given,
+            "<settings><language><default>1</default></language>"
+            "<connection><proxy></proxy><login>jana</login></connection><future><element/></future></settings>",
+            {"1", "http://results.school.example", "", "5", "jana", "pc-heslo", ""}, true, ""},
+        {"a PC's file over the size limit", overLarge, Given, "<settings><match><id>x</id></match></settings>", none,
+            false, "larger than 1048576 bytes"},
+        {"a folder in place of the PC's file", QByteArray("\x01"), None, {}, none, false, "cannot be read"},
+        {"a PC's file that is no XML", QByteArray("<settings><language>"), None, {}, none, false, "not a readable XML document"},
+        {"a PC's file nested 100000 deep", deep("3"), None, {}, none, false, "nested more than 64 levels deep"},
+        {"a pupil's file nested 100000 deep over the PC's", PcFileText, Given,
+            deep("1"), pc, true,
+            "nested more than 64 levels deep"},
+        {"a pupil's file at the depth limit", std::nullopt, Given,
+            "<settings><language><default>2</default></language>" + Nested("", MaxXmlDepth - 1) + "</settings>",
+            {"2", "", "", "", "", "", ""}, false, ""},
+        {"a pupil's file one level past it", PcFileText, Given,
+            "<settings><language><default>2</default></language>" + Nested("", MaxXmlDepth) + "</settings>", pc,
+            true, "nested more than 64 levels deep"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A folder of its own: a warning already given for a file is not given again.
+        const QString data = root_.filePath(QStringLiteral("data%1").arg(++number));
+        QFile::remove(PcFile());
+        QDir(PcFile()).removeRecursively();
+                if (c.pc == QByteArray("\x01"))
+            ASSERT_TRUE(QDir().mkpath(PcFile()));
+        else if (c.pc)
+            Write(PcFile(), *c.pc);
+        ASSERT_TRUE(QDir().mkpath(data));
+        if (c.pupil == Given)
+            Write(SettingsFilePath(data), c.pupilText);
+
+        testing::internal::CaptureStderr();
+        if (c.pupil == FirstStart) {
+            ASSERT_TRUE(EnsureSettingsFile(data, "pl_PL"));
+        }
+        const QStringList read = ReadSettings(data,
+            {"settings/connection/server", "settings/connection/proxy", "settings/connection/timeout",
+                "settings/connection/login", "settings/connection/passwd", "settings/future/element"});
+        const QStringList values = QStringList{QString::number(ReadDefaultLanguage(data))} + read;
+        const QString students = ReadCourseStudentsFolder(data);
+        const QString results = ReadSharedResultsFolder(data);
+        const QString warnings = QString::fromStdString(testing::internal::GetCapturedStderr());
+
+        for (size_t i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(values.value(qsizetype(i)), QString::fromUtf8(c.values[i])) << "value " << i;
+        EXPECT_EQ(students, c.fromPcFolder ? Xdg() + "/brickwall/students" : QString());
+        EXPECT_EQ(results, c.fromPcFolder ? QStringLiteral("/srv/brickwall/results") : QString());
+        if (*c.warning) {
+            EXPECT_EQ(warnings.count(u'\n'), 1) << warnings.toStdString(); // once, however often it is read
+            EXPECT_TRUE(warnings.startsWith("brickwall: ")) << warnings.toStdString();
+            EXPECT_TRUE(warnings.contains(QLatin1String(c.warning))) << warnings.toStdString();
+            EXPECT_FALSE(warnings.contains("pc-heslo")); // what a file holds is never told
+        } else {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.toStdString();
+        }
+    }
+}
+
+TEST_F(PcSettings, ThePcsFileIsTheFirstInTheConfigFolders)
+{
+    const QString second = root_.filePath("second");
+    ASSERT_TRUE(QDir().mkpath(second + "/brickwall"));
+    Write(second + "/brickwall/Game.ini", "<settings><match><id>second</id></match></settings>");
+    const QString empty = root_.filePath("empty");
+    struct Case {
+        QString dirs;
+        QString file;
+    };
+    const Case cases[] = {
+        {empty + ":" + second, second + "/brickwall/Game.ini"},
+        {"relative:" + empty + "::" + second + "/", second + "/brickwall/Game.ini"}, // relative entries are skipped
+        {Xdg() + ":" + second, PcFile()},
+        {empty, ""},
+    };
+    Write(PcFile(), "<settings><match><id>first</id></match></settings>");
+    for (const Case& c : cases) {
+        qputenv("XDG_CONFIG_DIRS", QFile::encodeName(c.dirs));
+        EXPECT_EQ(QDir::cleanPath(SystemSettingsFilePath()), QDir::cleanPath(c.file)) << c.dirs.toStdString();
+    }
+    qputenv("XDG_CONFIG_DIRS", QFile::encodeName(Xdg() + ":" + second));
+    EXPECT_EQ(ReadSetting(Data(), "settings/match/id"), "first");
+}
+
+// The connection window writes the pupil's own file; the PC's file is only ever read.
+TEST_F(PcSettings, APupilsChoiceGoesToThePupilsFileOnly)
+{
+    Write(PcFile(), PcFileText);
+    ASSERT_TRUE(EnsureSettingsFile(Data(), "pl_PL"));
+    EXPECT_FALSE(Bytes(SettingsFilePath(Data())).contains("language")); // the PC names one
+    EXPECT_EQ(ReadSetting(Data(), "settings/connection/proxy"), "10.0.0.9:3128");
+
+    ASSERT_TRUE(WriteConnectionSettings(Data(), "", "", "", 2));
+    EXPECT_EQ(Bytes(PcFile()), PcFileText);
+    EXPECT_EQ(ReadSettings(Data(), {"settings/connection/proxy", "settings/connection/timeout",
+                                       "settings/connection/passwd", "settings/connection/server"}),
+        (QStringList{"", "10", "", "http://results.school.example"}));
+
+    // Without a starting language from the PC, the first start keeps the locale's.
+    QFile::remove(PcFile());
+    const QString other = root_.filePath("other");
+    ASSERT_TRUE(EnsureSettingsFile(other, "pl_PL"));
+    EXPECT_EQ(ReadDefaultLanguage(other), 2);
 }

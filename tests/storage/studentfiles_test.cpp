@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "storage/player.h"
@@ -164,6 +165,38 @@ TEST(StudentFile, AbsurdlyDeepNestingIsRefusedAndSaneNestingWritesBack)
     const auto students = ListStudents(dir.path());
     ASSERT_EQ(students.size(), 1u);
     EXPECT_EQ(students[0].path, sane);
+}
+
+// A pupil's file padded with a comment to `size` bytes.
+QByteArray Padded(qint64 size)
+{
+    const QByteArray pupil = Student("Olga", "Veliká");
+    return pupil + "<!--" + QByteArray(size - pupil.size() - 7, 'x') + "-->";
+}
+
+TEST(StudentFile, AFileOverTheSizeCapIsRefusedAndNeverWritten)
+{
+    QTemporaryDir dir;
+    const QString atCap = dir.filePath(QStringLiteral("at-cap.xml"));
+    const QString over = dir.filePath(QStringLiteral("over.xml"));
+    Put(atCap, Padded(MaxStudentFileBytes));
+    Put(over, Padded(MaxStudentFileBytes + 1));
+    ASSERT_EQ(QFileInfo(atCap).size(), MaxStudentFileBytes);
+
+    ASSERT_TRUE(XmlStudentFile::Open(atCap));
+    QString error;
+    EXPECT_FALSE(XmlStudentFile::Open(over, &error));
+    EXPECT_EQ(error, QStringLiteral("larger than 262144 bytes, not a pupil's file"));
+
+    testing::internal::CaptureStderr();
+    const auto students = ListStudents(dir.path());
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
+        QStringLiteral("brickwall: %1 is left out: larger than 262144 bytes, not a pupil's file\n").arg(over));
+    ASSERT_EQ(students.size(), 1u);
+    EXPECT_EQ(students[0].path, atCap);
+    QFile file(over);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), Padded(MaxStudentFileBytes + 1));
 }
 
 } // namespace
