@@ -20,6 +20,14 @@ struct BestQuery {
 
 // `placeholder(n)` writes the database's mark for the n-th parameter, counted from 1.
 BestQuery Best(const ResultFilter& filter, const std::function<QString(int)>& placeholder);
+// How many rows the same filter selects.
+BestQuery Count(const ResultFilter& filter, const std::function<QString(int)>& placeholder);
+
+// The statements that keep the search words of a school: run for each school of a batch, with
+// the school as the first parameter and one of its folded words as the second.
+inline constexpr const char* kInsertSchool = "INSERT INTO schools (name) VALUES (%1) ON CONFLICT DO NOTHING";
+inline constexpr const char* kInsertSchoolWord =
+    "INSERT INTO school_words (word, school_id) SELECT %2, id FROM schools WHERE name = %1 ON CONFLICT DO NOTHING";
 
 // Columns of the results table in the order that StoreBatch binds them.
 inline constexpr const char* kInsertColumns =

@@ -150,6 +150,7 @@ public:
         store_.StoreBatch(results);
     }
     std::vector<StoredResult> Best(const ResultFilter& filter) override { return store_.Best(filter); }
+    long long CountMatching(const ResultFilter& filter) override { return store_.CountMatching(filter); }
     int DeletePupil(const QString& a, const QString& b, const QString& c) override { return store_.DeletePupil(a, b, c); }
     long long Count() override { return store_.Count(); }
     bool Healthy() override { return store_.Healthy(); }
@@ -195,6 +196,7 @@ class BrokenStore : public ResultStore {
 public:
     void StoreBatch(const std::vector<Submission>&) override { throw StoreError("connection lost"); }
     std::vector<StoredResult> Best(const ResultFilter&) override { throw StoreError("connection lost"); }
+    long long CountMatching(const ResultFilter&) override { throw StoreError("connection lost"); }
     int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
     long long Count() override { return 0; }
     bool Healthy() override { return false; }

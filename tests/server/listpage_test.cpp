@@ -28,7 +28,7 @@ TEST(ListPage, EscapesNamesAndShowsTheSurnameAsItsInitial)
     const QString page = QString::fromUtf8(ListPage(Czech(), {Row(QStringLiteral("Ďáblík"), 900)}, {}, kToday));
     // The whole row: a school's link holds percent signs that must stay as they are.
     EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"n\">1.</td><td>&lt;b&gt;Žofie &amp; &quot;Ďáblík&quot;&lt;/b&gt;</td><td>Ď.</td>"
-                                             "<td><a href=\"/?lang=CZ&amp;period=3m&amp;school=Z%C5%A0%20Kope%C4%8Dn%C3%A1%2C%20Brno\">ZŠ Kopečná, Brno</a></td>"
+                                             "<td class=\"s\"><a href=\"/?lang=CZ&amp;period=3m&amp;school=Z%C5%A0%20Kope%C4%8Dn%C3%A1%2C%20Brno\">ZŠ Kopečná, Brno</a></td>"
                                              "<td class=\"n wide\">2012</td><td class=\"n wide\">15</td><td class=\"n\">900</td><td>4.12.2026</td>"
                                              "<td class=\"wide\">CZ</td></tr>"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("<b>Žofie")));
@@ -64,7 +64,8 @@ TEST(ListPage, CsvKeepsNationalLettersQuotesAndDefusesFormulas)
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(csv.mid(3)).split(QStringLiteral("\r\n"));
     EXPECT_EQ(lines[0], QStringLiteral("Pořadí;Jméno;Příjmení;Škola;Rok narození;Obtížnost;Skóre;Datum;Jazyk;Soutěž"));
-    EXPECT_EQ(lines[1], QStringLiteral("1;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";Ďáblík;ZŠ Kopečná, Brno;2012;15;900;4.12.2026;CZ;"));
+    // A comma splits the cell in a spreadsheet whose list separator it is: quoted in both files.
+    EXPECT_EQ(lines[1], QStringLiteral("1;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";Ďáblík;\"ZŠ Kopečná, Brno\";2012;15;900;4.12.2026;CZ;"));
     EXPECT_EQ(lines[2], QStringLiteral("2;\"<b>Žofie & \"\"Ďáblík\"\"</b>\";\"'=HYPERLINK(\"\"x\"\")\";\"Škola; \"\"Na Výsluní\"\"\";2012;15;50;4.12.2026;CZ;"));
 
     ListRequest english;

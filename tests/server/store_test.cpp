@@ -183,6 +183,7 @@ public:
         batches.push_back(results.size());
     }
     std::vector<StoredResult> Best(const ResultFilter&) override { return {}; }
+    long long CountMatching(const ResultFilter&) override { return 0; }
     int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
     long long Count() override { return 0; }
     bool Healthy() override { return true; }
