@@ -67,6 +67,8 @@ public:
             throw PgFailure("PostgreSQL connect: " + message, {}, true);
         }
         PQsetnonblocking(conn_, 1);
+        // Notices ("already exists, skipping") are no failures; the log stays for those.
+        PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
         Exec("SET client_encoding = 'UTF8'");
         Exec(("SET statement_timeout = " + std::to_string(kStoreTimeoutMs)).c_str());
     }

@@ -5,6 +5,7 @@
 // The brickwall-server program itself: its signals, its delete command, and two processes
 // serving one PostgreSQL database.
 #include "serverfixtures.h"
+#include "serverprocess.h"
 
 #include "server/resultstore.h"
 
@@ -17,37 +18,6 @@
 #include <thread>
 
 namespace {
-
-// A brickwall-server process on a free port.
-class ServerProcess {
-public:
-    explicit ServerProcess(QStringList arguments)
-    {
-        process_.start(QStringLiteral(BRICKWALL_SERVER_BINARY),
-            QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--rate-limit"), QStringLiteral("0")} + arguments);
-        static const QRegularExpression listening(QStringLiteral("listening on port (\\d+)"));
-        QByteArray out;
-        while (process_.waitForReadyRead(10000)) {
-            out += process_.readAllStandardOutput();
-            const QRegularExpressionMatch m = listening.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                base_ = "http://127.0.0.1:" + m.captured(1).toStdString();
-                return;
-            }
-        }
-    }
-    ~ServerProcess()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    const std::string& Base() const { return base_; }
-    QProcess& Process() { return process_; }
-
-private:
-    QProcess process_;
-    std::string base_;
-};
 
 TEST(ServerProcess, StopsCleanlyOnSigtermAndDeletesAPupilOnRequest)
 {
