@@ -9,20 +9,22 @@ namespace SchoolSearch {
 namespace {
 
 // Letters that carry their stroke inside the letter itself, so taking the accents off the
-// decomposed form leaves them as they are.
-QChar PlainLetter(QChar c)
+// decomposed form leaves them as they are, and the sharp s, which Qt's simple case folding keeps.
+QString PlainLetter(QChar c)
 {
     switch (c.unicode()) {
     case u'ł':
-        return u'l';
+        return QStringLiteral("l");
     case u'đ':
-        return u'd';
+        return QStringLiteral("d");
     case u'ø':
-        return u'o';
+        return QStringLiteral("o");
     case u'ħ':
-        return u'h';
+        return QStringLiteral("h");
+    case u'ß':
+        return QStringLiteral("ss");
     default:
-        return c;
+        return QString(c);
     }
 }
 
@@ -49,7 +51,7 @@ QStringList FoldedWords(const QString& text)
             continue;
         }
         if (QChar::isLetterOrNumber(code))
-            word += units == 1 ? QString(PlainLetter(QChar(code))) : decomposed.mid(i, 2);
+            word += units == 1 ? PlainLetter(QChar(code)) : decomposed.mid(i, 2);
         else
             finish();
         i += units - 1;
