@@ -73,6 +73,32 @@ TEST(ListPage, CsvKeepsNationalLettersQuotesAndDefusesFormulas)
     EXPECT_TRUE(QString::fromUtf8(ListCsv(english, {}, {})).contains(QStringLiteral("Rank,First name,Surname,School")));
 }
 
+TEST(ListPage, NoPieceOfACsvCellBeginsAsAFormulaAfterEitherSeparator)
+{
+    // The same cells in both files: a spreadsheet may split a cell at either separator.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {QStringLiteral("y;=5+5"), QStringLiteral("\"y;'=5+5\"")},
+        {QStringLiteral("y,=5+5"), QStringLiteral("\"y,'=5+5\"")},
+        {QStringLiteral("=1"), QStringLiteral("\"'=1\"")},
+        {QStringLiteral("+1"), QStringLiteral("\"'+1\"")},
+        {QStringLiteral("-1"), QStringLiteral("\"'-1\"")},
+        {QStringLiteral("@SUM(A1)"), QStringLiteral("\"'@SUM(A1)\"")},
+        {QStringLiteral("\t=1"), QStringLiteral("\"'\t=1\"")},
+        {QStringLiteral("a;\r=1"), QStringLiteral("\"a;'\r=1\"")},
+        {QStringLiteral("a;b,@c;d"), QStringLiteral("\"a;b,'@c;d\"")},
+        {QStringLiteral("a=1+2"), QStringLiteral("a=1+2")}, // inside a piece: no formula
+        {QStringLiteral("ZŠ Brno"), QStringLiteral("ZŠ Brno")},
+    };
+    for (const auto& [cell, written] : cases) {
+        EXPECT_EQ(CsvCell(cell, u';'), written) << cell.toStdString();
+        EXPECT_EQ(CsvCell(cell, u','), written) << cell.toStdString();
+    }
+    // The list pages show the name unchanged.
+    StoredResult row = Row(QStringLiteral("Nováková"), 10);
+    row.school = QStringLiteral("y;=5+5");
+    EXPECT_TRUE(QString::fromUtf8(ListPage(Czech(), {row}, {}, kToday)).contains(QStringLiteral(">y;=5+5</a>")));
+}
+
 TEST(ListPage, ReadsItsQueryAndTheBrowsersLanguage)
 {
     const ListRequest asked = ListRequest::FromQuery({{"lang", "pl"}, {"period", "year"}, {"school", " ZŠ Brno "}}, "de-DE,de");
@@ -90,6 +116,13 @@ TEST(ListPage, ReadsItsQueryAndTheBrowsersLanguage)
     EXPECT_EQ(filter.language, QStringLiteral("PL"));
     EXPECT_EQ(filter.school, QStringLiteral("ZŠ Brno"));
     EXPECT_EQ(filter.playedSince, QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
+
+    // Pages from the first to the hundredth, 100 places each.
+    for (const auto& [page, offset] : {std::pair{"0", 0}, std::pair{"1", 0}, std::pair{"2", 100}, std::pair{"100", 9900}, std::pair{"101", 9900}, std::pair{"x", 0}}) {
+        const ResultFilter paged = ListRequest::FromQuery({{"page", page}}, "").Filter(kToday);
+        EXPECT_EQ(paged.offset, offset) << page;
+        EXPECT_EQ(paged.limit, 100) << page;
+    }
 }
 
 TEST(ListPage, PeriodsStartWhereASchoolExpects)
