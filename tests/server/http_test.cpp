@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -372,6 +373,42 @@ TEST(Https, ServesWithTheCertificateItIsGiven)
     // Without the certificate the client does not trust it; plain HTTP gets no answer.
     EXPECT_NE(HttpRequest("GET", "https://" + address + "/healthz").error, "");
     EXPECT_NE(HttpRequest("GET", "http://" + address + "/healthz").status, 200);
+
+    // TLS 1.2 and 1.3 only, even to a client that offers no more than 1.0 or 1.1.
+    const std::vector<std::pair<long, bool>> versions = {{CURL_SSLVERSION_TLSv1_0 | CURL_SSLVERSION_MAX_TLSv1_0, false},
+        {CURL_SSLVERSION_TLSv1_1 | CURL_SSLVERSION_MAX_TLSv1_1, false}, {CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2, true},
+        {CURL_SSLVERSION_TLSv1_3 | CURL_SSLVERSION_MAX_TLSv1_3, true}};
+    for (const auto& [version, served] : versions) {
+        CURL* curl = curl_easy_init();
+        const std::string url = "https://" + address + "/healthz";
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, cert.toStdString().c_str());
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, version);
+        curl_easy_setopt(curl, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0"); // lets this client offer the old versions
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        EXPECT_EQ(curl_easy_perform(curl) == CURLE_OK, served) << version;
+        curl_easy_cleanup(curl);
+    }
+
+    // A key of another certificate and a port in use are told apart.
+    QProcess other;
+    const QString otherKey = dir.filePath(QStringLiteral("other.pem"));
+    other.start(QStringLiteral("openssl"), {QStringLiteral("genrsa"), QStringLiteral("-out"), otherKey, QStringLiteral("2048")});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    ServerConfig mismatched = config;
+    mismatched.tlsKey = read(otherKey);
+    ServerConfig taken = config;
+    taken.listen = QString::fromStdString(address);
+    const std::vector<std::pair<ServerConfig, QString>> failures = {
+        {mismatched, QStringLiteral("cannot start HTTPS: the TLS certificate and key do not fit each other or are not PEM")},
+        {taken, QStringLiteral("cannot listen on %1: Address already in use").arg(QString::fromStdString(address))},
+    };
+    for (const auto& [failing, message] : failures) {
+        HttpServer refused(*store, failing, &TestNow);
+        QString why;
+        EXPECT_FALSE(refused.Start(&why));
+        EXPECT_EQ(why, message);
+    }
 }
 
 } // namespace
