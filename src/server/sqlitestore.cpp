@@ -242,7 +242,8 @@ public:
             insert.Step();
         }
         insert_->Reset();
-        StoreSchools(writer_, newSchools);
+        if (!newSchools.isEmpty())
+            StoreSchools(writer_, newSchools);
         transaction.Commit();
         knownSchools_.insert(newSchools.begin(), newSchools.end());
     }
