@@ -93,15 +93,16 @@ QString DateOnly(const QDateTime& date)
     return date.date().toString(QStringLiteral("d.M.yyyy"));
 }
 
-// The top-20 window's colours for an ageing result: orange after a month, red after two.
-const char* AgeClass(const QDateTime& date, QDate today)
+// The date cell's classes: "d" (kept on one line, never squeezed out on a phone) and the top-20
+// window's colours for an ageing result: orange after a month, red after two.
+const char* DateClass(const QDateTime& date, QDate today)
 {
     const qint64 days = date.date().daysTo(today);
     if (days >= 31 && days <= 60)
-        return " class=\"month\"";
+        return " class=\"d month\"";
     if (days >= 61 && days <= 90)
-        return " class=\"months\"";
-    return "";
+        return " class=\"d months\"";
+    return " class=\"d\"";
 }
 
 QString ListHref(int lan, ListRequest::Period period, const QString& school, const QString& matchId, const char* path = "/", int page = 1)
@@ -136,7 +137,7 @@ tr:nth-child(even) td{background:#f7faf5}
 td.month{background:rgb(255,128,64)!important;color:#fff}
 td.months{background:rgb(255,0,0)!important;color:#fff}
 .csv{display:inline-block;margin-top:1em}
-@media (max-width:600px){body{padding:.25em;font-size:13px}.wide{display:none}td,th{padding:.3em .2em}th{white-space:normal;font-size:.85em}td.s{word-break:break-word}}
+@media (max-width:600px){body{padding:.25em;font-size:13px}.wide{display:none}td,th{padding:.3em .2em}th{white-space:normal;font-size:.85em;overflow-wrap:anywhere}td{overflow-wrap:anywhere}td.n,td.d{overflow-wrap:normal}td.s{min-width:5.5em}td:nth-child(2){min-width:4.5em}}
 </style>)";
 
 // The pages' language tags, in language index order.
@@ -183,7 +184,7 @@ QString ResultTable(const ListRequest& request, const ListSlice& slice, const Li
             + ListHref(request.lan, request.period, r.school, QString()) + QStringLiteral("\">") + Escape(r.school)
             + QStringLiteral("</a></td><td class=\"n wide\">") + QString::number(r.bornYear) + QStringLiteral("</td><td class=\"n wide\">")
             + QString::number(r.difficulty) + QStringLiteral("</td><td class=\"n\">") + QString::number(r.score)
-            + QStringLiteral("</td><td") + QLatin1String(AgeClass(r.gameDate, today)) + u'>' + DateOnly(r.gameDate)
+            + QStringLiteral("</td><td") + QLatin1String(DateClass(r.gameDate, today)) + u'>' + DateOnly(r.gameDate)
             + QStringLiteral("</td><td class=\"wide\">") + Escape(r.language) + QStringLiteral("</td></tr>\n");
     }
     return html + QStringLiteral("</tbody></table></div>\n");

@@ -29,7 +29,7 @@ TEST(ListPage, EscapesNamesAndShowsTheSurnameAsItsInitial)
     // The whole row: a school's link holds percent signs that must stay as they are.
     EXPECT_TRUE(page.contains(QStringLiteral("<tr><td class=\"n\">1.</td><td>&lt;b&gt;Žofie &amp; &quot;Ďáblík&quot;&lt;/b&gt;</td><td>Ď.</td>"
                                              "<td class=\"s\"><a href=\"/?lang=CZ&amp;period=3m&amp;school=Z%C5%A0%20Kope%C4%8Dn%C3%A1%2C%20Brno\">ZŠ Kopečná, Brno</a></td>"
-                                             "<td class=\"n wide\">2012</td><td class=\"n wide\">15</td><td class=\"n\">900</td><td>4.12.2026</td>"
+                                             "<td class=\"n wide\">2012</td><td class=\"n wide\">15</td><td class=\"n\">900</td><td class=\"d\">4.12.2026</td>"
                                              "<td class=\"wide\">CZ</td></tr>"))) << page.toStdString();
     EXPECT_FALSE(page.contains(QStringLiteral("<b>Žofie")));
     EXPECT_TRUE(page.contains(QStringLiteral("<td>Ď.</td>")));
@@ -50,10 +50,10 @@ TEST(ListPage, RanksTiesTogetherAndColoursAgeingDates)
     EXPECT_EQ(Ranks(rows), (std::vector<int>{1, 2, 2, 4}));
     const QString page = QString::fromUtf8(ListPage(Czech(), rows, {}, kToday));
     // 31 days: orange; 30 days: plain; 61 days: red; 91 days: plain.
-    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"month\">9.11.2026</td>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>10.11.2026</td>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"months\">10.10.2026</td>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>10.9.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"d month\">9.11.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"d\">10.11.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"d months\">10.10.2026</td>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<td class=\"d\">10.9.2026</td>")));
 }
 
 TEST(ListPage, CsvKeepsNationalLettersQuotesAndDefusesFormulas)
