@@ -190,6 +190,47 @@ TEST_P(StoreTest, DeletesAPupilAsTheListsShowTheNameWithCaseCounting)
     EXPECT_EQ(store_->Count(), 0);
 }
 
+TEST_P(StoreTest, ALockHeldByMaintenanceFailsACallAfterTheTimeOutInsteadOfHoldingIt)
+{
+    store_->StoreBatch({Result(QStringLiteral("A"), 100)});
+    // Another session takes the table as VACUUM FULL or a migration does, and keeps it for
+    // longer than any call may take; the store's calls fail instead of waiting it out.
+    std::promise<void> taken;
+    std::promise<void> done;
+    std::thread maintenance([&] {
+        std::shared_future<void> finished = done.get_future().share();
+        if (GetParam() == std::string("sqlite")) {
+            sqlite3* db = nullptr;
+            sqlite3_open(address_.toUtf8().constData(), &db);
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            taken.set_value();
+            finished.wait_for(std::chrono::seconds(30));
+            sqlite3_close(db);
+        } else {
+            PGconn* conn = PQconnectdb(address_.toUtf8().constData());
+            PQclear(PQexec(conn, "BEGIN"));
+            PQclear(PQexec(conn, "LOCK TABLE results IN ACCESS EXCLUSIVE MODE"));
+            taken.set_value();
+            finished.wait_for(std::chrono::seconds(30));
+            PQfinish(conn);
+        }
+    });
+    taken.get_future().wait();
+    std::string message;
+    try {
+        store_->StoreBatch({Result(QStringLiteral("B"), 200)});
+    } catch (const StoreError& e) {
+        message = e.what();
+    }
+    done.set_value();
+    maintenance.join();
+    // The database's own time-out ends the statement (the session stays usable); SQLite's
+    // busy time-out gives up on the lock.
+    EXPECT_NE(message.find(GetParam() == std::string("sqlite") ? "database is locked" : "statement timeout"), std::string::npos) << message;
+    store_->StoreBatch({Result(QStringLiteral("B"), 200)});
+    EXPECT_EQ(store_->Count(), 2);
+}
+
 TEST_P(StoreTest, OpeningAgainKeepsTheRowsAndTheSchemaVersion)
 {
     store_->StoreBatch({Result(QStringLiteral("Novák"), 300)});
