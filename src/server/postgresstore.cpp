@@ -321,9 +321,11 @@ public:
 
     std::vector<StoredResult> Best(const ResultFilter& filter) override
     {
-        const StoreQuery::BestQuery best = StoreQuery::Best(filter, [](int n) { return QStringLiteral("$%1").arg(n); });
         std::lock_guard lock(readerMutex_);
-        ResultPtr result = Retrying([&] { return reader_.Exec(best.sql.toUtf8().constData(), best.parameters); });
+        ResultPtr result = Retrying([&] {
+            const StoreQuery::BestQuery best = StoreQuery::Best(filter, Schools(filter), &Mark);
+            return reader_.Exec(best.sql.toUtf8().constData(), best.parameters);
+        });
         std::vector<StoredResult> rows;
         for (int r = 0; r < PQntuples(result.get()); ++r) {
             auto text = [&](int c) { return QString::fromUtf8(PQgetvalue(result.get(), r, c)); };
@@ -335,9 +337,11 @@ public:
 
     long long CountMatching(const ResultFilter& filter) override
     {
-        const StoreQuery::BestQuery count = StoreQuery::Count(filter, [](int n) { return QStringLiteral("$%1").arg(n); });
         std::lock_guard lock(readerMutex_);
-        ResultPtr result = Retrying([&] { return reader_.Exec(count.sql.toUtf8().constData(), count.parameters); });
+        ResultPtr result = Retrying([&] {
+            const StoreQuery::BestQuery count = StoreQuery::Count(filter, Schools(filter), &Mark);
+            return reader_.Exec(count.sql.toUtf8().constData(), count.parameters);
+        });
         return QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
     }
 
@@ -388,6 +392,21 @@ public:
     }
 
 private:
+    static QString Mark(int n) { return QStringLiteral("$%1").arg(n); }
+
+    // The schools the filter's words find; called with the reader's lock held.
+    QStringList Schools(const ResultFilter& filter)
+    {
+        const StoreQuery::BestQuery schools = StoreQuery::Schools(filter, &Mark);
+        QStringList names;
+        if (schools.sql.isEmpty())
+            return names;
+        ResultPtr result = reader_.Exec(schools.sql.toUtf8().constData(), schools.parameters);
+        for (int r = 0; r < PQntuples(result.get()); ++r)
+            names << QString::fromUtf8(PQgetvalue(result.get(), r, 0));
+        return names;
+    }
+
     std::mutex writerMutex_;
     Connection writer_;
     std::set<QString> knownSchools_; // whose search words are surely stored

@@ -42,7 +42,7 @@ namespace StoreQuery {
 
 namespace {
 
-QString Conditions(const ResultFilter& filter, const std::function<QString(int)>& placeholder, QStringList* parameters)
+QString Conditions(const ResultFilter& filter, const QStringList& schools, const Placeholder& placeholder, QStringList* parameters)
 {
     QStringList conditions;
     auto next = [&](const QString& value) {
@@ -51,12 +51,11 @@ QString Conditions(const ResultFilter& filter, const std::function<QString(int)>
     };
     if (!filter.language.isEmpty())
         conditions << QStringLiteral("language = %1").arg(next(filter.language));
-    // Each word narrows the schools through the index of folded words: a range of it per word.
-    for (const QString& word : SchoolSearch::QueryWords(filter.school)) {
-        const QString low = next(word);
-        const QString high = next(SchoolSearch::PrefixEnd(word));
-        conditions << QStringLiteral("school IN (SELECT s.name FROM school_words w JOIN schools s ON s.id = w.school_id"
-                                     " WHERE w.word >= %1 AND w.word < %2)").arg(low, high);
+    if (!SchoolSearch::QueryWords(filter.school).isEmpty()) {
+        QStringList marks;
+        for (const QString& school : schools)
+            marks << next(school);
+        conditions << (marks.isEmpty() ? QStringLiteral("1 = 0") : QStringLiteral("school IN (%1)").arg(marks.join(QStringLiteral(", "))));
     }
     if (!filter.matchId.isEmpty())
         conditions << QStringLiteral("match_id = %1").arg(next(filter.matchId));
@@ -69,19 +68,36 @@ QString Conditions(const ResultFilter& filter, const std::function<QString(int)>
 
 } // namespace
 
-BestQuery Best(const ResultFilter& filter, const std::function<QString(int)>& placeholder)
+BestQuery Schools(const ResultFilter& filter, const Placeholder& placeholder)
+{
+    BestQuery query;
+    QStringList perWord;
+    for (const QString& word : SchoolSearch::QueryWords(filter.school)) {
+        query.parameters << word;
+        const QString low = placeholder(query.parameters.size());
+        query.parameters << SchoolSearch::PrefixEnd(word);
+        const QString high = placeholder(query.parameters.size());
+        perWord << QStringLiteral("SELECT s.name FROM school_words w JOIN schools s ON s.id = w.school_id"
+                                  " WHERE w.word >= %1 AND w.word < %2").arg(low, high);
+    }
+    if (!perWord.isEmpty())
+        query.sql = perWord.join(QStringLiteral(" INTERSECT ")) + QStringLiteral(" LIMIT %1").arg(kMaxSchools);
+    return query;
+}
+
+BestQuery Best(const ResultFilter& filter, const QStringList& schools, const Placeholder& placeholder)
 {
     BestQuery query;
     query.sql = QStringLiteral("SELECT name, surname, school, born_year, score, difficulty, game_date, language, match_id FROM results")
-        + Conditions(filter, placeholder, &query.parameters)
+        + Conditions(filter, schools, placeholder, &query.parameters)
         + QStringLiteral(" ORDER BY score DESC, game_date, id LIMIT %1 OFFSET %2").arg(qMax(0, filter.limit)).arg(qMax(0, filter.offset));
     return query;
 }
 
-BestQuery Count(const ResultFilter& filter, const std::function<QString(int)>& placeholder)
+BestQuery Count(const ResultFilter& filter, const QStringList& schools, const Placeholder& placeholder)
 {
     BestQuery query;
-    query.sql = QStringLiteral("SELECT COUNT(*) FROM results") + Conditions(filter, placeholder, &query.parameters);
+    query.sql = QStringLiteral("SELECT COUNT(*) FROM results") + Conditions(filter, schools, placeholder, &query.parameters);
     return query;
 }
 

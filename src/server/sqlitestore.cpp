@@ -250,9 +250,9 @@ public:
 
     std::vector<StoredResult> Best(const ResultFilter& filter) override
     {
-        const StoreQuery::BestQuery best = StoreQuery::Best(filter, [](int) { return QStringLiteral("?"); });
         std::lock_guard lock(readerMutex_);
         reader_.StartCall();
+        const StoreQuery::BestQuery best = StoreQuery::Best(filter, Schools(filter), &Mark);
         Statement query(reader_.get(), best.sql);
         for (int i = 0; i < best.parameters.size(); ++i)
             query.Bind(i + 1, best.parameters[i]);
@@ -266,9 +266,9 @@ public:
 
     long long CountMatching(const ResultFilter& filter) override
     {
-        const StoreQuery::BestQuery count = StoreQuery::Count(filter, [](int) { return QStringLiteral("?"); });
         std::lock_guard lock(readerMutex_);
         reader_.StartCall();
+        const StoreQuery::BestQuery count = StoreQuery::Count(filter, Schools(filter), &Mark);
         Statement query(reader_.get(), count.sql);
         for (int i = 0; i < count.parameters.size(); ++i)
             query.Bind(i + 1, count.parameters[i]);
@@ -330,6 +330,23 @@ public:
     }
 
 private:
+    static QString Mark(int) { return QStringLiteral("?"); }
+
+    // The schools the filter's words find; called with the reader's lock held.
+    QStringList Schools(const ResultFilter& filter)
+    {
+        const StoreQuery::BestQuery schools = StoreQuery::Schools(filter, &Mark);
+        QStringList names;
+        if (schools.sql.isEmpty())
+            return names;
+        Statement query(reader_.get(), schools.sql);
+        for (int i = 0; i < schools.parameters.size(); ++i)
+            query.Bind(i + 1, schools.parameters[i]);
+        while (query.Step())
+            names << query.Text(0);
+        return names;
+    }
+
     const QString folder_;
     std::mutex writerMutex_;
     Connection writer_;

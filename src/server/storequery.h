@@ -18,10 +18,19 @@ struct BestQuery {
     QStringList parameters;
 };
 
-// `placeholder(n)` writes the database's mark for the n-th parameter, counted from 1.
-BestQuery Best(const ResultFilter& filter, const std::function<QString(int)>& placeholder);
+using Placeholder = std::function<QString(int)>;
+
+// The schools a filter's school words find, through the index of folded words: a range of it
+// per word. Empty when the filter names no school. The lists then select these schools by name,
+// through the index of the results by school.
+BestQuery Schools(const ResultFilter& filter, const Placeholder& placeholder);
+inline constexpr int kMaxSchools = 500;
+
+// `placeholder(n)` writes the database's mark for the n-th parameter, counted from 1. `schools`:
+// what Schools found, when the filter names a school (and found some: else nothing matches).
+BestQuery Best(const ResultFilter& filter, const QStringList& schools, const Placeholder& placeholder);
 // How many rows the same filter selects.
-BestQuery Count(const ResultFilter& filter, const std::function<QString(int)>& placeholder);
+BestQuery Count(const ResultFilter& filter, const QStringList& schools, const Placeholder& placeholder);
 
 // The statements that keep the search words of a school: run for each school of a batch, with
 // the school as the first parameter and one of its folded words as the second.
