@@ -27,6 +27,9 @@ for _ in $(seq 100); do grep -q "listening" "$work/out" 2>/dev/null && break; sl
 port=$(grep -o 'port [0-9]*' "$work/out" | cut -d' ' -f2)
 
 wrk -t2 -c100 -d"${seconds}s" --latency -s "$here/results.lua" "http://127.0.0.1:$port" | tee "$work/wrk"
+# The server's own processor time: on a shared machine a steadier measure than requests per second.
+ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+echo "server cpu seconds: $(echo "$ticks / $(getconf CLK_TCK)" | bc -l | cut -c1-6)"
 kill -TERM "$pid"; wait "$pid" || true
 
 answered=$(sed -n 's/^answered 200: //p' "$work/wrk")

@@ -35,6 +35,8 @@ const Option kOptions[] = {
     {"tls-cert", Kind::Text},
     {"tls-key", Kind::Text},
     {"threads", Kind::Count, 0, 256},
+    {"connections-per-address", Kind::Count, 0, 1000000},
+    {"request-timeout", Kind::Count, 1, 3600},
     {"no-access-log", Kind::Switch},
 };
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-GroupCommitter::GroupCommitter(ResultStore& store, size_t maxBatch)
-    : store_(store), maxBatch_(maxBatch), thread_([this] { Run(); })
+GroupCommitter::GroupCommitter(ResultStore& store, size_t maxBatch, BatchDone batchDone)
+    : store_(store), maxBatch_(maxBatch), batchDone_(std::move(batchDone)), thread_([this] { Run(); })
 {
 }
 
@@ -62,12 +62,25 @@ void GroupCommitter::Run()
         bool stored = true;
         try {
             store_.StoreBatch(results);
+            Report(true, results.size(), nullptr);
         } catch (const StoreError& e) {
-            std::fprintf(stderr, "storing %zu results failed: %s\n", results.size(), e.what());
             stored = false;
+            Report(false, results.size(), e.what());
         }
         for (Pending& p : batch)
             p.done(stored);
         batch.clear();
+    }
+}
+
+void GroupCommitter::Report(bool stored, size_t results, const char* error)
+{
+    if (batchDone_)
+        batchDone_(stored);
+    if (!stored && failedBatches_++ == 0)
+        std::fprintf(stderr, "storing %zu results failed: %s; further failures are counted until a batch is stored\n", results, error);
+    if (stored && failedBatches_ > 0) {
+        std::fprintf(stderr, "storing results works again after %lld failed batch(es)\n", failedBatches_);
+        failedBatches_ = 0;
     }
 }

@@ -19,7 +19,11 @@ class GroupCommitter {
 public:
     using Done = std::function<void(bool stored)>;
 
-    explicit GroupCommitter(ResultStore& store, size_t maxBatch = 1000);
+    using BatchDone = std::function<void(bool stored)>;
+
+    // `batchDone` hears of each batch's outcome. A failure is logged once for a run of failed
+    // batches, and the end of the run once with how many failed.
+    explicit GroupCommitter(ResultStore& store, size_t maxBatch = 1000, BatchDone batchDone = {});
     // Stores what is queued, then stops.
     ~GroupCommitter();
     GroupCommitter(const GroupCommitter&) = delete;
@@ -35,9 +39,12 @@ private:
         Done done;
     };
     void Run();
+    void Report(bool stored, size_t results, const char* error);
 
     ResultStore& store_;
     const size_t maxBatch_;
+    const BatchDone batchDone_;
+    long long failedBatches_ = 0; // in the current run of failures
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Pending> queue_;

@@ -6,11 +6,14 @@
 
 #include <QThread>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <thread>
 #include <vector>
@@ -19,10 +22,12 @@ struct HttpServer::Request {
     std::string method;
     std::string path;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    bool waitingForStore = false;
-    // Set by the committer before it resumes the connection.
+    // The answer is made elsewhere (the committer, the page queue), which fills the three
+    // fields below and then resumes the connection.
+    bool pending = false;
     int status = 0;
     QByteArray body;
+    const char* type = nullptr;
 };
 
 namespace {
@@ -31,21 +36,37 @@ constexpr const char* kText = "text/plain; charset=utf-8";
 constexpr const char* kHtml = "text/html; charset=utf-8";
 constexpr const char* kCsv = "text/csv; charset=utf-8";
 constexpr auto kShutdownGrace = std::chrono::seconds(10);
+// List pages waiting for the database beyond this are refused at once instead of piling up.
+constexpr size_t kPageQueueCapacity = 64;
+constexpr int kPageThreads = 2;
+constexpr size_t kCachedPages = 512;
+// Requests and answers only, never what a pupil or a client could make endless.
+constexpr size_t kLoggedPathLength = 200;
+// TLS 1.2 and newer only.
+constexpr const char* kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
 
 QueryValues Arguments(MHD_Connection* connection)
 {
     QueryValues values;
-    MHD_get_connection_values(
+    // With their lengths: a value holding a NUL byte must reach the checks whole.
+    MHD_get_connection_values_n(
         connection, MHD_GET_ARGUMENT_KIND,
-        [](void* out, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
-            static_cast<QueryValues*>(out)->emplace(key, value ? value : "");
+        [](void* out, MHD_ValueKind, const char* key, size_t keySize, const char* value, size_t valueSize) -> MHD_Result {
+            static_cast<QueryValues*>(out)->emplace(std::string(key, keySize), value ? std::string(value, valueSize) : std::string());
             return MHD_YES;
         },
         &values);
     return values;
 }
 
-std::string ClientAddress(MHD_Connection* connection)
+std::string ClientSender(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return SenderKey(info ? info->client_addr : nullptr);
+}
+
+// The connected address in full, as the trusted proxies are written.
+std::string PeerAddress(MHD_Connection* connection)
 {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
     char host[NI_MAXHOST] = "";
@@ -54,6 +75,63 @@ std::string ClientAddress(MHD_Connection* connection)
         getnameinfo(info->client_addr, length, host, sizeof host, nullptr, 0, NI_NUMERICHOST);
     }
     return host;
+}
+
+ConnectionWatch::Entry* WatchEntry(MHD_Connection* connection)
+{
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info ? static_cast<ConnectionWatch::Entry*>(info->socket_context) : nullptr;
+}
+
+// Text for one log line: control characters and bytes outside printable ASCII as \xNN (so a
+// path cannot start a line of its own or colour a terminal), cut after `limit` characters.
+std::string LogText(const std::string& text, size_t limit = kLoggedPathLength)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size() && i < limit; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c >= 0x7f || c == '\\') {
+            char escaped[5];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > limit)
+        out += "...";
+    return out;
+}
+
+// Whether the address can be listened on, told apart from the library's own failures (a TLS
+// key that does not fit its certificate looks the same from outside).
+bool CanBind(const sockaddr_storage& address, QString* error)
+{
+    const int probe = socket(address.ss_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    const int yes = 1;
+    const int no = 0;
+    setsockopt(probe, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (address.ss_family == AF_INET6)
+        setsockopt(probe, IPPROTO_IPV6, IPV6_V6ONLY, &no, sizeof no);
+    const socklen_t length = address.ss_family == AF_INET6 ? sizeof(sockaddr_in6) : sizeof(sockaddr_in);
+    const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    if (!bound)
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+    close(probe);
+    return bound;
+}
+
+// As many connections as the open-files limit leaves room for, beside the database's files.
+unsigned ConnectionLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return 10000;
+    return static_cast<unsigned>(std::clamp<rlim_t>(files.rlim_cur > 64 ? files.rlim_cur - 64 : 16, 16, 10000));
 }
 
 // Every X-Forwarded-For header of the request, joined as one list.
@@ -72,6 +150,15 @@ std::string ForwardedFor(MHD_Connection* connection)
         },
         &joined);
     return joined;
+}
+
+// The key a result is counted under: the connected sender, or, behind a trusted reverse
+// proxy, the client that the proxies name.
+std::string RateKey(MHD_Connection* connection, const TrustedProxies& trusted)
+{
+    if (trusted.Empty())
+        return ClientSender(connection);
+    return SenderKey(trusted.ClientOf(PeerAddress(connection), ForwardedFor(connection)));
 }
 
 // "host:port" or "[v6 address]:port".
@@ -108,8 +195,9 @@ bool ResolveListen(const QString& listen, sockaddr_storage* address, QString* er
 } // namespace
 
 HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now)
-    : store_(store), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
-      committer_(std::make_unique<GroupCommitter>(store_))
+    : store_(store), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit), health_(store_),
+      watch_(std::chrono::seconds(config_.requestSeconds)), pages_(kPageThreads, kPageQueueCapacity),
+      committer_(std::make_unique<GroupCommitter>(store_, 1000, [this](bool stored) { health_.BatchStored(stored); }))
 {
 }
 
@@ -135,25 +223,34 @@ bool HttpServer::Start(QString* error)
         flags |= MHD_USE_TLS;
     }
     const unsigned threads = config_.threads > 0 ? config_.threads : std::max(2, QThread::idealThreadCount());
+    QString bindError;
+    if (!CanBind(address, &bindError)) {
+        *error = QStringLiteral("cannot listen on %1: %2").arg(config_.listen, bindError);
+        return false;
+    }
     std::vector<MHD_OptionItem> options = {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
         {MHD_OPTION_THREAD_POOL_SIZE, static_cast<intptr_t>(threads), nullptr},
-        {MHD_OPTION_CONNECTION_LIMIT, 10000, nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(ConnectionLimit()), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, 30, nullptr},
         // A request is a line of at most a few kilobytes; the pool is cleared for each one.
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 16 * 1024, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServer::Completed), this},
+        {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&HttpServer::ConnectionChanged), this},
     };
+    if (config_.connectionsPerAddress > 0)
+        options.push_back({MHD_OPTION_PER_IP_CONNECTION_LIMIT, config_.connectionsPerAddress, nullptr});
     if (tls) {
         options.push_back({MHD_OPTION_HTTPS_MEM_CERT, 0, const_cast<char*>(config_.tlsCertificate.constData())});
         options.push_back({MHD_OPTION_HTTPS_MEM_KEY, 0, const_cast<char*>(config_.tlsKey.constData())});
+        options.push_back({MHD_OPTION_HTTPS_PRIORITIES, 0, const_cast<char*>(kTlsPriorities)});
     }
     options.push_back({MHD_OPTION_END, 0, nullptr});
     daemon_ = MHD_start_daemon(flags, 0, nullptr, nullptr, &HttpServer::Dispatch, this,
         MHD_OPTION_ARRAY, options.data(), MHD_OPTION_END);
     if (!daemon_) {
-        *error = QStringLiteral("cannot listen on %1%2").arg(config_.listen,
-            tls ? QStringLiteral(" (or the TLS certificate and key do not fit)") : QString());
+        *error = tls ? QStringLiteral("cannot start HTTPS: the TLS certificate and key do not fit each other or are not PEM")
+                     : QStringLiteral("cannot listen on %1").arg(config_.listen);
         return false;
     }
     return true;
@@ -179,11 +276,15 @@ void HttpServer::Shutdown()
     const auto deadline = std::chrono::steady_clock::now() + kShutdownGrace;
     while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Each of these ends within the store's time-out, whatever the database does.
     committer_->Stop();
+    pages_.Stop();
+    health_.Stop();
     while (inFlight_ > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     MHD_stop_daemon(daemon_);
     daemon_ = nullptr;
+    watch_.Stop();
 }
 
 MHD_Result HttpServer::Dispatch(void* self, MHD_Connection* connection, const char* url, const char* method,
@@ -203,21 +304,38 @@ MHD_Result HttpServer::Dispatch(void* self, MHD_Connection* connection, const ch
         *uploadSize = 0; // a body is never needed: everything travels in the query
         return MHD_YES;
     }
-    if (request->waitingForStore)
-        return server->Reply(connection, *request, request->status, request->body, kText);
+    if (request->pending)
+        return server->Reply(connection, *request, request->status, request->body, request->type);
+    if (ConnectionWatch::Entry* entry = WatchEntry(connection))
+        ConnectionWatch::Received(entry);
     return server->Route(connection, *request);
 }
 
-void HttpServer::Completed(void* self, MHD_Connection*, void** context, MHD_RequestTerminationCode)
+void HttpServer::ConnectionChanged(void* self, MHD_Connection* connection, void** socketContext, MHD_ConnectionNotificationCode code)
 {
     auto* server = static_cast<HttpServer*>(self);
+    if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        *socketContext = info ? server->watch_.Opened(info->connect_fd) : nullptr;
+    } else if (*socketContext) {
+        server->watch_.Closed(static_cast<ConnectionWatch::Entry*>(*socketContext));
+        *socketContext = nullptr;
+    }
+}
+
+void HttpServer::Completed(void* self, MHD_Connection* connection, void** context, MHD_RequestTerminationCode)
+{
+    auto* server = static_cast<HttpServer*>(self);
+    if (ConnectionWatch::Entry* entry = WatchEntry(connection))
+        ConnectionWatch::Answered(entry);
     auto* request = static_cast<Request*>(*context);
     if (!request)
         return;
     if (server->config_.accessLog) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - request->start).count();
         // Method, path and status only: the query carries children's names.
-        std::fprintf(stderr, "%s %s %d %.1fms\n", request->method.c_str(), request->path.c_str(), request->status, micros / 1000.0);
+        std::fprintf(stderr, "%s %s %d %.1fms\n", LogText(request->method, 16).c_str(), LogText(request->path).c_str(),
+            request->status, micros / 1000.0);
     }
     delete request;
     *context = nullptr;
@@ -239,9 +357,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
     if (!read)
         return Reply(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, "use GET\n", kText);
     if (path == "/healthz") {
-        const bool healthy = store_.Healthy();
-        return Reply(connection, request, healthy ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE,
-            healthy ? "ok\n" : "database unavailable\n", kText);
+        const bool healthy = health_.Healthy();
+        return Reply(connection, request, healthy ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE, healthy ? "ok\n" : "not ok\n", kText);
     }
     if (path.starts_with("/match/"))
         return ShowMatch(connection, request, QString::fromUtf8(path.substr(7)));
@@ -250,8 +367,7 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
 
 MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& request)
 {
-    const std::string peer = ClientAddress(connection);
-    if (!limiter_.Allow(config_.trustedProxies.Empty() ? peer : config_.trustedProxies.ClientOf(peer, ForwardedFor(connection))))
+    if (!limiter_.Allow(RateKey(connection, config_.trustedProxies)))
         return Reply(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, "too many results from this address; try again in a minute\n", kText);
     const SubmissionCheck check = CheckSubmission(Arguments(connection), config_.oldestAccepted, now_());
     switch (check.outcome) {
@@ -263,7 +379,8 @@ MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& reques
         break;
     }
     // Answered once the committer has stored it: the connection sleeps until then.
-    request.waitingForStore = true;
+    request.pending = true;
+    request.type = kText;
     MHD_suspend_connection(connection);
     committer_->Submit(check.submission, [connection, &request](bool stored) {
         request.status = stored ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE;
@@ -273,20 +390,56 @@ MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& reques
     return MHD_YES;
 }
 
+MHD_Result HttpServer::ServePage(MHD_Connection* connection, Request& request, const std::string& key,
+    std::function<QByteArray()> make, const char* type)
+{
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(cacheMutex_);
+        const auto cached = cache_.find(key);
+        if (cached != cache_.end() && cached->second.expires > now)
+            return Reply(connection, request, MHD_HTTP_OK, cached->second.body, type);
+    }
+    request.pending = true;
+    MHD_suspend_connection(connection);
+    const bool queued = pages_.Post([this, connection, &request, key, make = std::move(make), type](bool run) {
+        request.status = MHD_HTTP_SERVICE_UNAVAILABLE;
+        request.body = "database unavailable\n";
+        request.type = kText;
+        if (run) {
+            try {
+                request.body = make();
+                request.status = MHD_HTTP_OK;
+                request.type = type;
+                std::lock_guard lock(cacheMutex_);
+                if (cache_.size() >= kCachedPages)
+                    cache_.clear();
+                cache_[key] = {std::chrono::steady_clock::now() + std::chrono::seconds(config_.listCacheSeconds), request.body};
+            } catch (const StoreError& e) {
+                std::fprintf(stderr, "reading the list failed: %s\n", e.what());
+            }
+        }
+        MHD_resume_connection(connection);
+    });
+    if (!queued) {
+        request.status = MHD_HTTP_SERVICE_UNAVAILABLE;
+        request.body = "too many list pages waiting; try again in a moment\n";
+        request.type = kText;
+        MHD_resume_connection(connection);
+    }
+    return MHD_YES;
+}
+
 MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bool csv)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
     const ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
     const QDate today = now_().date();
-    try {
-        const std::vector<StoredResult> rows = store_.Best(list.Filter(today));
-        if (csv)
-            return Reply(connection, request, MHD_HTTP_OK, ListCsv(list, rows, config_.style), kCsv);
-        return Reply(connection, request, MHD_HTTP_OK, ListPage(list, rows, config_.style, today), kHtml);
-    } catch (const StoreError& e) {
-        std::fprintf(stderr, "reading the list failed: %s\n", e.what());
-        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
-    }
+    const std::string key = (csv ? "csv " : "list ") + list.Key().toStdString();
+    return ServePage(connection, request, key, [this, list, today, csv] {
+        const ListSlice slice = ReadSlice(store_, list.Filter(today));
+        return csv ? ListCsv(list, slice, config_.style) : ListPage(list, slice, config_.style, today);
+    }, csv ? kCsv : kHtml);
 }
 
 MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId)
@@ -298,12 +451,9 @@ MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, c
     list.period = ListRequest::Period::AllTime;
     list.school.clear();
     const QDate today = now_().date();
-    try {
-        return Reply(connection, request, MHD_HTTP_OK, MatchPage(list, store_.Best(list.Filter(today)), config_.style, today), kHtml);
-    } catch (const StoreError& e) {
-        std::fprintf(stderr, "reading the list failed: %s\n", e.what());
-        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
-    }
+    return ServePage(connection, request, "match " + list.Key().toStdString(), [this, list, today] {
+        return MatchPage(list, ReadSlice(store_, list.Filter(today)), config_.style, today);
+    }, kHtml);
 }
 
 MHD_Result HttpServer::Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type)

@@ -24,19 +24,28 @@ struct PageTexts {
     const char* csv;
     const char* none;
     const char* rank;
+    const char* bestOf;   // %1 shown of %2
+    const char* placesOf; // places %1 to %2 of %3
+    const char* previous;
+    const char* next;
 };
 
 const std::array<PageTexts, Translations::LanguageCount> kTexts = {{
     {"Výsledky", "Období", "Poslední tři měsíce", "Tento školní rok", "Celkově", "Soutěž", "Zobrazit",
-        "Stáhnout jako CSV", "Zatím žádné výsledky.", "Pořadí"},
+        "Stáhnout jako CSV", "Zatím žádné výsledky.", "Pořadí", "Nejlepších %1 z %2", "Místa %1–%2 z %3",
+        "Předchozích 100", "Dalších 100"},
     {"Ergebnisse", "Zeitraum", "Letzte drei Monate", "Dieses Schuljahr", "Gesamte Zeit", "Wettbewerb", "Anzeigen",
-        "Als CSV herunterladen", "Noch keine Ergebnisse.", "Platz"},
+        "Als CSV herunterladen", "Noch keine Ergebnisse.", "Platz", "Die besten %1 von %2", "Plätze %1–%2 von %3",
+        "Vorherige 100", "Nächste 100"},
     {"Wyniki", "Okres", "Ostatnie trzy miesiące", "Ten rok szkolny", "Od początku", "Zawody", "Pokaż",
-        "Pobierz jako CSV", "Brak wyników.", "Miejsce"},
+        "Pobierz jako CSV", "Brak wyników.", "Miejsce", "Najlepsze %1 z %2", "Miejsca %1–%2 z %3",
+        "Poprzednie 100", "Następne 100"},
     {"Výsledky", "Obdobie", "Posledné tri mesiace", "Tento školský rok", "Celkovo", "Súťaž", "Zobraziť",
-        "Stiahnuť ako CSV", "Zatiaľ žiadne výsledky.", "Poradie"},
+        "Stiahnuť ako CSV", "Zatiaľ žiadne výsledky.", "Poradie", "Najlepších %1 z %2", "Miesta %1–%2 z %3",
+        "Predchádzajúcich 100", "Ďalších 100"},
     {"Results", "Period", "Last three months", "This school year", "All time", "Competition", "Show",
-        "Download as CSV", "No results yet.", "Rank"},
+        "Download as CSV", "No results yet.", "Rank", "Best %1 of %2", "Places %1–%2 of %3",
+        "Previous 100", "Next 100"},
 }};
 
 // Top-20 window entries of the columns, in the order shown.
@@ -84,18 +93,19 @@ QString DateOnly(const QDateTime& date)
     return date.date().toString(QStringLiteral("d.M.yyyy"));
 }
 
-// The top-20 window's colours for an ageing result: orange after a month, red after two.
-const char* AgeClass(const QDateTime& date, QDate today)
+// The date cell's classes: "d" (kept on one line, never squeezed out on a phone) and the top-20
+// window's colours for an ageing result: orange after a month, red after two.
+const char* DateClass(const QDateTime& date, QDate today)
 {
     const qint64 days = date.date().daysTo(today);
     if (days >= 31 && days <= 60)
-        return " class=\"month\"";
+        return " class=\"d month\"";
     if (days >= 61 && days <= 90)
-        return " class=\"months\"";
-    return "";
+        return " class=\"d months\"";
+    return " class=\"d\"";
 }
 
-QString ListHref(int lan, ListRequest::Period period, const QString& school, const QString& matchId, const char* path = "/")
+QString ListHref(int lan, ListRequest::Period period, const QString& school, const QString& matchId, const char* path = "/", int page = 1)
 {
     QString href = QStringLiteral("%1?lang=%2&period=%3").arg(QLatin1String(path), Translations::LanguageCode(lan),
         QLatin1String(kPeriodCodes[static_cast<int>(period)]));
@@ -103,6 +113,8 @@ QString ListHref(int lan, ListRequest::Period period, const QString& school, con
         href += QStringLiteral("&school=") + UrlValue(school);
     if (!matchId.isEmpty())
         href += QStringLiteral("&match=") + UrlValue(matchId);
+    if (page > 1)
+        href += QStringLiteral("&page=") + QString::number(page);
     return Escape(href);
 }
 
@@ -118,11 +130,14 @@ table{border-collapse:collapse;background:#fff;min-width:100%}
 th{background:rgb(82,149,57);color:#fff;text-align:left;padding:.4em .6em;white-space:nowrap}
 td{padding:.35em .6em;border-bottom:1px solid #dde5d8}
 td.n{text-align:right}
+td.d{white-space:nowrap}
+p.count{margin:.3em 0}
+.pages a{margin-right:1em}
 tr:nth-child(even) td{background:#f7faf5}
 td.month{background:rgb(255,128,64)!important;color:#fff}
 td.months{background:rgb(255,0,0)!important;color:#fff}
 .csv{display:inline-block;margin-top:1em}
-@media (max-width:600px){body{padding:.25em;font-size:13px}.wide{display:none}td,th{padding:.3em .2em}th{white-space:normal;font-size:.85em}}
+@media (max-width:600px){body{padding:.25em;font-size:13px}.wide{display:none}td,th{padding:.3em .2em}th{white-space:normal;font-size:.85em;overflow-wrap:anywhere}td{overflow-wrap:anywhere}td.n,td.d{overflow-wrap:normal}td.s{min-width:5.5em}td:nth-child(2){min-width:4.5em}}
 </style>)";
 
 // The pages' language tags, in language index order.
@@ -148,9 +163,10 @@ QString LanguageLinks(const ListRequest& request, const char* path, const QStrin
     return links + QStringLiteral("</nav>\n");
 }
 
-QString ResultTable(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+QString ResultTable(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today)
 {
     const PageTexts& texts = kTexts[request.lan];
+    const std::vector<StoredResult>& rows = slice.rows;
     if (rows.empty())
         return QStringLiteral("<p>%1</p>\n").arg(Escape(Tr(texts.none)));
     const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
@@ -160,31 +176,65 @@ QString ResultTable(const ListRequest& request, const std::vector<StoredResult>&
     for (int entry : kColumnEntries)
         html += QStringLiteral("<th%1>%2</th>").arg(cellClass(entry), Escape(headings.value(entry)));
     html += QStringLiteral("</tr></thead>\n<tbody>\n");
-    const std::vector<int> ranks = Ranks(rows);
+    const std::vector<int> ranks = Ranks(rows, slice.offset, slice.firstRank);
     for (size_t i = 0; i < rows.size(); ++i) {
         const StoredResult& r = rows[i];
         html += QStringLiteral("<tr><td class=\"n\">") + QString::number(ranks[i]) + QStringLiteral(".</td><td>") + Escape(r.name)
-            + QStringLiteral("</td><td>") + Escape(ShownSurname(r.surname, style)) + QStringLiteral("</td><td><a href=\"")
+            + QStringLiteral("</td><td>") + Escape(ShownSurname(r.surname, style)) + QStringLiteral("</td><td class=\"s\"><a href=\"")
             + ListHref(request.lan, request.period, r.school, QString()) + QStringLiteral("\">") + Escape(r.school)
             + QStringLiteral("</a></td><td class=\"n wide\">") + QString::number(r.bornYear) + QStringLiteral("</td><td class=\"n wide\">")
             + QString::number(r.difficulty) + QStringLiteral("</td><td class=\"n\">") + QString::number(r.score)
-            + QStringLiteral("</td><td") + QLatin1String(AgeClass(r.gameDate, today)) + u'>' + DateOnly(r.gameDate)
+            + QStringLiteral("</td><td") + QLatin1String(DateClass(r.gameDate, today)) + u'>' + DateOnly(r.gameDate)
             + QStringLiteral("</td><td class=\"wide\">") + Escape(r.language) + QStringLiteral("</td></tr>\n");
     }
     return html + QStringLiteral("</tbody></table></div>\n");
 }
 
-QString CsvCell(QString text, QChar separator)
+// "Best 100 of 2345" above the list, or the places of a later page.
+QString CountLine(const ListRequest& request, const ListSlice& slice)
 {
-    // A cell that a spreadsheet would read as a formula is kept as text.
-    if (!text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.at(0)))
-        text.prepend(u'\'');
-    if (text.contains(separator) || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r'))
-        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
-    return text;
+    if (slice.rows.empty())
+        return {};
+    const PageTexts& texts = kTexts[request.lan];
+    const QString text = slice.offset == 0
+        ? Tr(texts.bestOf).arg(slice.rows.size()).arg(slice.total)
+        : Tr(texts.placesOf).arg(slice.offset + 1).arg(slice.offset + static_cast<long long>(slice.rows.size())).arg(slice.total);
+    return QStringLiteral("<p class=\"count\">%1</p>\n").arg(Escape(text));
+}
+
+QString PageLinks(const ListRequest& request, const ListSlice& slice, const char* path, const QString& matchId)
+{
+    const PageTexts& texts = kTexts[request.lan];
+    QString links;
+    if (request.page > 1)
+        links += QStringLiteral("<a href=\"%1\">← %2</a>").arg(ListHref(request.lan, request.period, request.school, matchId, path, request.page - 1), Escape(Tr(texts.previous)));
+    if (slice.offset + static_cast<long long>(slice.rows.size()) < slice.total && request.page < ListRequest::kMaxPage)
+        links += QStringLiteral("<a href=\"%1\">%2 →</a>").arg(ListHref(request.lan, request.period, request.school, matchId, path, request.page + 1), Escape(Tr(texts.next)));
+    return links.isEmpty() ? QString() : QStringLiteral("<p class=\"pages\">%1</p>\n").arg(links);
 }
 
 } // namespace
+
+QString CsvCell(QString text, QChar separator)
+{
+    // A spreadsheet reads a piece that begins with one of these as a formula. It splits a cell
+    // at its own list separator, which may be either of ours, even inside quotes: so every piece
+    // after either separator is defused too, with the apostrophe that marks text.
+    static const QString kFormulaStart = QStringLiteral("=+-@\t\r");
+    bool defused = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pieceStart = i == 0 || text.at(i - 1) == u',' || text.at(i - 1) == u';';
+        if (pieceStart && kFormulaStart.contains(text.at(i))) {
+            text.insert(i, u'\'');
+            ++i;
+            defused = true;
+        }
+    }
+    if (defused || text.contains(u',') || text.contains(u';') || text.contains(separator) || text.contains(u'"')
+        || text.contains(u'\n') || text.contains(u'\r'))
+        text = u'"' + text.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    return text;
+}
 
 ListRequest ListRequest::FromQuery(const QueryValues& query, const QByteArray& acceptLanguage)
 {
@@ -215,6 +265,10 @@ ListRequest ListRequest::FromQuery(const QueryValues& query, const QByteArray& a
         request.period = Period::AllTime;
     request.school = value("school");
     request.matchId = value("match");
+    bool pageOk = false;
+    const int page = value("page").toInt(&pageOk);
+    if (pageOk)
+        request.page = std::clamp(page, 1, kMaxPage);
     request.allLanguages = asked < 0 && !request.matchId.isEmpty();
     return request;
 }
@@ -228,7 +282,37 @@ ResultFilter ListRequest::Filter(QDate today) const
     filter.matchId = matchId;
     if (const std::optional<QDate> start = PeriodStart(period, today))
         filter.playedSince = start->startOfDay();
+    filter.offset = (page - 1) * kPageSize;
+    filter.limit = kPageSize;
     return filter;
+}
+
+QString ListRequest::Key() const
+{
+    // Unit separators cannot come in a query value that FromQuery keeps apart.
+    return QStringList{QString::number(lan), QString::number(allLanguages), QString::number(static_cast<int>(period)), school,
+        matchId, QString::number(page)}
+        .join(QChar(0x1f));
+}
+
+ListSlice::ListSlice(std::vector<StoredResult> rows) : rows(std::move(rows)), total(static_cast<long long>(this->rows.size()))
+{
+}
+
+ListSlice ReadSlice(ResultStore& store, const ResultFilter& filter)
+{
+    ListSlice slice;
+    slice.rows = store.Best(filter);
+    slice.offset = filter.offset;
+    slice.total = store.CountMatching(filter);
+    slice.firstRank = filter.offset + 1;
+    if (filter.offset > 0 && !slice.rows.empty()) {
+        // The first place of a later page: one more than the results that scored higher.
+        ResultFilter higher = filter;
+        higher.scoreAbove = slice.rows.front().score;
+        slice.firstRank = static_cast<int>(store.CountMatching(higher)) + 1;
+    }
+    return slice;
 }
 
 std::optional<QDate> PeriodStart(ListRequest::Period period, QDate today)
@@ -243,15 +327,19 @@ std::optional<QDate> PeriodStart(ListRequest::Period period, QDate today)
     }
 }
 
-std::vector<int> Ranks(const std::vector<StoredResult>& rows)
+std::vector<int> Ranks(const std::vector<StoredResult>& rows, int offset, int firstRank)
 {
     std::vector<int> ranks(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        ranks[i] = i > 0 && rows[i].score == rows[i - 1].score ? ranks[i - 1] : static_cast<int>(i) + 1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0)
+            ranks[i] = firstRank;
+        else
+            ranks[i] = rows[i].score == rows[i - 1].score ? ranks[i - 1] : offset + static_cast<int>(i) + 1;
+    }
     return ranks;
 }
 
-QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+QByteArray ListPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today)
 {
     const PageTexts& texts = kTexts[request.lan];
     const QString title = Translations::GameTitle(request.lan) + QStringLiteral(" – ") + Tr(texts.results);
@@ -274,26 +362,31 @@ QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>&
                            "<button type=\"submit\">%5</button></form>\n")
                 .arg(Escape(headings.value(3)), Escape(request.school), Escape(Tr(texts.competition)),
                     Escape(request.matchId), Escape(Tr(texts.show)));
-    html += ResultTable(request, rows, style, today);
+    html += CountLine(request, slice);
+    html += ResultTable(request, slice, style, today);
+    html += PageLinks(request, slice, "/", request.matchId);
     html += QStringLiteral("<a class=\"csv\" href=\"%1\">%2</a>\n</body></html>\n")
-                .arg(ListHref(request.lan, request.period, request.school, request.matchId, "/results.csv"), Escape(Tr(texts.csv)));
+                .arg(ListHref(request.lan, request.period, request.school, request.matchId, "/results.csv", request.page), Escape(Tr(texts.csv)));
     return html.toUtf8();
 }
 
-QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today)
 {
     const PageTexts& texts = kTexts[request.lan];
     const QString title = Tr(texts.competition) + QStringLiteral(": ") + request.matchId;
     QString html = PageHead(request.lan, title);
     html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
-    html += LanguageLinks(request, ("/match/" + UrlValue(request.matchId)).toUtf8().constData(), QString());
-    html += ResultTable(request, rows, style, today);
+    const QByteArray path = ("/match/" + UrlValue(request.matchId)).toUtf8();
+    html += LanguageLinks(request, path.constData(), QString());
+    html += CountLine(request, slice);
+    html += ResultTable(request, slice, style, today);
+    html += PageLinks(request, slice, path.constData(), QString());
     html += QStringLiteral("<a class=\"csv\" href=\"/results.csv?period=all&amp;match=%1\">%2</a>\n</body></html>\n")
                 .arg(Escape(UrlValue(request.matchId)), Escape(Tr(texts.csv)));
     return html.toUtf8();
 }
 
-QByteArray ListCsv(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style)
+QByteArray ListCsv(const ListRequest& request, const ListSlice& slice, const ListStyle& style)
 {
     const QChar separator = request.lan == 4 ? u',' : u';';
     const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
@@ -309,7 +402,8 @@ QByteArray ListCsv(const ListRequest& request, const std::vector<StoredResult>& 
         return out.join(separator) + QStringLiteral("\r\n");
     };
     QString csv = line(header);
-    const std::vector<int> ranks = Ranks(rows);
+    const std::vector<StoredResult>& rows = slice.rows;
+    const std::vector<int> ranks = Ranks(rows, slice.offset, slice.firstRank);
     for (size_t i = 0; i < rows.size(); ++i) {
         const StoredResult& r = rows[i];
         csv += line({QString::number(ranks[i]), r.name, ShownSurname(r.surname, style), r.school, QString::number(r.bornYear),

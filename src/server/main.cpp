@@ -9,12 +9,21 @@
 #include "server/serveroptions.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+// How long stopping may take in all, whatever the database does; systemd's own limit is longer.
+constexpr auto kStopGrace = std::chrono::seconds(15);
 
 int DeletePupil(ResultStore& store, const ServerOptions& options)
 {
@@ -28,6 +37,16 @@ int Backup(const ServerOptions& options)
     BackupSqliteDatabase(options.database, options.backupFile);
     std::printf("copied %s to %s\n", qPrintable(options.database), qPrintable(options.backupFile));
     return 0;
+}
+
+// Each connection is an open file: the soft limit (often 1024) goes up to the hard one.
+void RaiseOpenFilesLimit()
+{
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
 int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stopSignals)
@@ -47,6 +66,12 @@ int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stop
     int signal = 0;
     sigwait(&stopSignals, &signal);
     std::fprintf(stderr, "stopping: finishing the requests in flight\n");
+    // Requests still waiting then are never answered, so none is answered as stored unless it was.
+    std::thread([] {
+        std::this_thread::sleep_for(kStopGrace);
+        std::fprintf(stderr, "stopping took too long; leaving the rest unanswered\n");
+        _exit(1);
+    }).detach();
     server.Shutdown();
     return 0;
 }
@@ -57,6 +82,9 @@ int main(int argc, char* argv[])
 {
     // glibc looks at /etc/localtime again for every local time unless TZ names it once.
     setenv("TZ", ":/etc/localtime", 0);
+    // The database, its folder and its journal hold pupils' names: the server's user's alone.
+    umask(077);
+    RaiseOpenFilesLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brickwall-server"));
 
@@ -79,6 +107,11 @@ int main(int argc, char* argv[])
     try {
         if (options->command == ServerOptions::Command::Backup)
             return Backup(*options);
+        if (options->command == ServerOptions::Command::DeletePupil && !options->database.startsWith(u"postgres")
+            && !QFile::exists(options->database)) {
+            std::fprintf(stderr, "brickwall-server: there is no database %s\n", qPrintable(options->database));
+            return 1;
+        }
         const std::unique_ptr<ResultStore> store = OpenStore(options->database);
         if (options->command == ServerOptions::Command::DeletePupil)
             return DeletePupil(*store, *options);

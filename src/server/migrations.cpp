@@ -32,6 +32,20 @@ CREATE TABLE results (
 CREATE INDEX results_by_language ON results (language, score DESC, game_date);
 CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
 )"},
+        // Version 2: schools found by the beginnings of their words, ignoring case and accents;
+        // the server fills the words of the schools already stored right after this step.
+        {2, R"(
+CREATE TABLE schools (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE school_words (
+  word TEXT NOT NULL,
+  school_id INTEGER NOT NULL REFERENCES schools (id) ON DELETE CASCADE,
+  PRIMARY KEY (word, school_id)
+) WITHOUT ROWID;
+CREATE INDEX results_by_school ON results (school, language, score DESC, game_date);
+)"},
     };
     return steps;
 }
@@ -58,6 +72,20 @@ CREATE TABLE results (
 );
 CREATE INDEX results_by_language ON results (language, score DESC, game_date);
 CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
+)"},
+        // Version 2: as in SQLite. The words compare byte by byte whatever the database's
+        // collation, so that a word's beginning is one range of the index.
+        {2, R"(
+CREATE TABLE schools (
+  id BIGSERIAL PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE
+);
+CREATE TABLE school_words (
+  word TEXT COLLATE "C" NOT NULL,
+  school_id BIGINT NOT NULL REFERENCES schools (id) ON DELETE CASCADE,
+  PRIMARY KEY (word, school_id)
+);
+CREATE INDEX results_by_school ON results (school, language, score DESC, game_date);
 )"},
     };
     return steps;

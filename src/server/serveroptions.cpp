@@ -59,12 +59,15 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     const QCommandLineOption tlsKey(QStringLiteral("tls-key"), QStringLiteral("PEM private key for HTTPS."), QStringLiteral("file"));
     const QCommandLineOption threads(QStringLiteral("threads"), QStringLiteral("Threads that serve connections (default: one per processor)."), QStringLiteral("n"), QStringLiteral("0"));
     const QCommandLineOption quiet(QStringLiteral("no-access-log"), QStringLiteral("Do not log a line per request."));
+    const QCommandLineOption perAddress(QStringLiteral("connections-per-address"), QStringLiteral("Connections one address may hold open; 0 for no cap (default 128; behind a reverse proxy every client has the proxy's address)."), QStringLiteral("n"), QStringLiteral("128"));
+    const QCommandLineOption requestTime(QStringLiteral("request-timeout"), QStringLiteral("Seconds a client may take to send one whole request (default 15)."), QStringLiteral("seconds"), QStringLiteral("15"));
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("delete: the pupil's first name."), QStringLiteral("text"));
     const QCommandLineOption surname(QStringLiteral("surname"), QStringLiteral("delete: the pupil's surname."), QStringLiteral("text"));
     const QCommandLineOption school(QStringLiteral("school"), QStringLiteral("delete: the pupil's school."), QStringLiteral("text"));
     parser.addOptions({help, version, configFile, listen, dataDir, database, newest, oldest, rateLimit, trustedProxies, keepDays,
         fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, or nothing to serve."), QStringLiteral("[delete | backup FILE]"));
+    parser.addOptions({perAddress, requestTime});
 
     if (!parser.parse(arguments))
         return Fail(message, failed, parser.errorText());
@@ -114,7 +117,8 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
         const QString dir = parser.isSet(dataDir) ? parser.value(dataDir)
             : !stateDirectory.isEmpty()          ? stateDirectory
                                                  : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/brickwall-server");
-        if (options.command != ServerOptions::Command::Backup && !QDir().mkpath(dir))
+        // Only serving makes the folder: delete and backup need the database that is there.
+        if (options.command == ServerOptions::Command::Serve && !QDir().mkpath(dir))
             return Fail(message, failed, QStringLiteral("cannot make the data folder %1").arg(dir));
         options.database = QDir(dir).filePath(QStringLiteral("results.sqlite"));
     }
@@ -142,6 +146,12 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     config.threads = parser.value(threads).toInt(&ok);
     if (!ok || config.threads < 0 || config.threads > 256)
         return Fail(message, failed, QStringLiteral("--threads takes 0 to 256"));
+    config.connectionsPerAddress = parser.value(perAddress).toInt(&ok);
+    if (!ok || config.connectionsPerAddress < 0)
+        return Fail(message, failed, QStringLiteral("--connections-per-address takes a whole number, 0 for no cap"));
+    config.requestSeconds = parser.value(requestTime).toInt(&ok);
+    if (!ok || config.requestSeconds < 1 || config.requestSeconds > 3600)
+        return Fail(message, failed, QStringLiteral("--request-timeout takes 1 to 3600 seconds"));
     config.style.fullNames = parser.isSet(fullNames);
     config.accessLog = !parser.isSet(quiet);
     if (parser.isSet(tlsCert) != parser.isSet(tlsKey))

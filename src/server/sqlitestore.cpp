@@ -4,15 +4,25 @@
 
 #include "server/migrations.h"
 #include "server/resultstore.h"
+#include "server/schoolsearch.h"
 #include "server/storequery.h"
 
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <chrono>
 #include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
+// Below this much free room on the database's disk a commit may fail at any moment; the server
+// then says it is not healthy before results are lost to it.
+constexpr unsigned long long kMinFreeBytes = 8ull << 20;
 
 class Statement {
 public:
@@ -32,6 +42,7 @@ public:
         Check(sqlite3_bind_text(stmt_, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT));
     }
     void Bind(int index, int value) { Check(sqlite3_bind_int(stmt_, index, value)); }
+    void Bind(int index, long long value) { Check(sqlite3_bind_int64(stmt_, index, value)); }
     // True while a row is there to read.
     bool Step()
     {
@@ -75,7 +86,10 @@ public:
             sqlite3_close(db_);
             throw StoreError("SQLite open " + path.toStdString() + ": " + message);
         }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // A lock held by another process is waited for, but not for longer than any call may
+        // take; a statement that runs too long is interrupted at the same bound.
+        sqlite3_busy_timeout(db_, kStoreTimeoutMs);
+        sqlite3_progress_handler(db_, 10000, &Connection::PastDeadline, this);
         // WAL lets the list pages read while results are written; FULL syncs every commit, so
         // an answered result survives a power cut too.
         Exec("PRAGMA journal_mode=WAL");
@@ -85,6 +99,12 @@ public:
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
+
+    // Starts the clock of one call: statements run after this are interrupted once it has
+    // run for longer than a call may take.
+    void StartCall() { deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStoreTimeoutMs); }
+    // For the operator's own commands, which may take as long as they need.
+    void StartUnboundedCall() { deadline_ = std::chrono::steady_clock::time_point::max(); }
 
     void Exec(const char* sql)
     {
@@ -98,7 +118,12 @@ public:
     sqlite3* get() const { return db_; }
 
 private:
+    static int PastDeadline(void* self)
+    {
+        return std::chrono::steady_clock::now() > static_cast<Connection*>(self)->deadline_ ? 1 : 0;
+    }
     sqlite3* db_ = nullptr;
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
 };
 
 // Rolls back unless committed.
@@ -128,6 +153,33 @@ int CurrentVersion(Connection& connection)
     return query.Int(0);
 }
 
+// Adds the search words of each school not yet known.
+void StoreSchools(Connection& connection, const QStringList& schools)
+{
+    Statement school(connection.get(), QString::fromLatin1(StoreQuery::kInsertSchool).arg(QStringLiteral("?1")));
+    Statement word(connection.get(), QString::fromLatin1(StoreQuery::kInsertSchoolWord).arg(QStringLiteral("?1"), QStringLiteral("?2")));
+    for (const QString& name : schools) {
+        school.Reset();
+        school.Bind(1, name);
+        school.Step();
+        for (const QString& folded : SchoolSearch::FoldedWords(name)) {
+            word.Reset();
+            word.Bind(1, name);
+            word.Bind(2, folded);
+            word.Step();
+        }
+    }
+}
+
+QStringList StoredSchools(Connection& connection)
+{
+    Statement query(connection.get(), QStringLiteral("SELECT DISTINCT school FROM results"));
+    QStringList schools;
+    while (query.Step())
+        schools << query.Text(0);
+    return schools;
+}
+
 void Migrate(Connection& connection)
 {
     Transaction transaction(connection, "BEGIN IMMEDIATE");
@@ -135,6 +187,8 @@ void Migrate(Connection& connection)
                     "version INTEGER PRIMARY KEY, applied_at TEXT NOT NULL DEFAULT (datetime('now')))");
     ApplyNewerSteps(SqliteMigrations(), CurrentVersion(connection), [&](const Migration& step) {
         connection.Exec(step.sql);
+        if (step.version == 2)
+            StoreSchools(connection, StoredSchools(connection));
         Statement record(connection.get(), QStringLiteral("INSERT INTO schema_migrations (version) VALUES (?)"));
         record.Bind(1, step.version);
         record.Step();
@@ -142,10 +196,20 @@ void Migrate(Connection& connection)
     transaction.Commit();
 }
 
+// The results and their companions are the server's alone: pupils' names are in them.
+void MakePrivate(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QByteArray file = (path + QLatin1String(suffix)).toLocal8Bit();
+        chmod(file.constData(), S_IRUSR | S_IWUSR);
+    }
+}
+
 class SqliteStore : public ResultStore {
 public:
-    explicit SqliteStore(const QString& path) : writer_(path), reader_(path)
+    explicit SqliteStore(const QString& path) : folder_(QFileInfo(path).absolutePath()), writer_(path), reader_(path)
     {
+        MakePrivate(path);
         Migrate(writer_);
         insert_ = std::make_unique<Statement>(writer_.get(),
             QStringLiteral("INSERT INTO results (%1) VALUES (?,?,?,?,?,?,?,?,?,?,?) ON CONFLICT DO NOTHING")
@@ -156,8 +220,12 @@ public:
     void StoreBatch(const std::vector<Submission>& results) override
     {
         std::lock_guard lock(writerMutex_);
+        writer_.StartCall();
         Transaction transaction(writer_, "BEGIN IMMEDIATE");
+        QStringList newSchools;
         for (const Submission& s : results) {
+            if (!knownSchools_.contains(s.school) && !newSchools.contains(s.school))
+                newSchools << s.school;
             Statement& insert = *insert_;
             insert.Reset();
             insert.Bind(1, s.name);
@@ -174,13 +242,17 @@ public:
             insert.Step();
         }
         insert_->Reset();
+        if (!newSchools.isEmpty())
+            StoreSchools(writer_, newSchools);
         transaction.Commit();
+        knownSchools_.insert(newSchools.begin(), newSchools.end());
     }
 
     std::vector<StoredResult> Best(const ResultFilter& filter) override
     {
-        const StoreQuery::BestQuery best = StoreQuery::Best(filter, [](int) { return QStringLiteral("?"); });
         std::lock_guard lock(readerMutex_);
+        reader_.StartCall();
+        const StoreQuery::BestQuery best = StoreQuery::Best(filter, Schools(filter), &Mark);
         Statement query(reader_.get(), best.sql);
         for (int i = 0; i < best.parameters.size(); ++i)
             query.Bind(i + 1, best.parameters[i]);
@@ -192,15 +264,37 @@ public:
         return rows;
     }
 
+    long long CountMatching(const ResultFilter& filter) override
+    {
+        std::lock_guard lock(readerMutex_);
+        reader_.StartCall();
+        const StoreQuery::BestQuery count = StoreQuery::Count(filter, Schools(filter), &Mark);
+        Statement query(reader_.get(), count.sql);
+        for (int i = 0; i < count.parameters.size(); ++i)
+            query.Bind(i + 1, count.parameters[i]);
+        query.Step();
+        return query.Int64(0);
+    }
+
     int DeletePupil(const QString& name, const QString& surname, const QString& school) override
     {
         std::lock_guard lock(writerMutex_);
-        Statement remove(writer_.get(), QStringLiteral("DELETE FROM results WHERE name = ? AND surname = ? AND school = ?"));
-        remove.Bind(1, name);
-        remove.Bind(2, surname);
-        remove.Bind(3, school);
-        remove.Step();
-        return sqlite3_changes(writer_.get());
+        writer_.StartUnboundedCall();
+        Transaction transaction(writer_, "BEGIN IMMEDIATE");
+        std::vector<long long> ids;
+        Statement query(writer_.get(), QStringLiteral("SELECT id, name, surname, school FROM results"));
+        while (query.Step()) {
+            if (SamePupil({query.Text(1), query.Text(2), query.Text(3)}, {name, surname, school}))
+                ids.push_back(query.Int64(0));
+        }
+        Statement remove(writer_.get(), QStringLiteral("DELETE FROM results WHERE id = ?"));
+        for (long long id : ids) {
+            remove.Reset();
+            remove.Bind(1, id);
+            remove.Step();
+        }
+        transaction.Commit();
+        return static_cast<int>(ids.size());
     }
 
     int DeleteGamesBefore(const QDateTime& cutoff) override
@@ -216,6 +310,7 @@ public:
     long long Count() override
     {
         std::lock_guard lock(readerMutex_);
+        reader_.StartUnboundedCall();
         Statement query(reader_.get(), QStringLiteral("SELECT COUNT(*) FROM results"));
         query.Step();
         return query.Int64(0);
@@ -223,8 +318,13 @@ public:
 
     bool Healthy() override
     {
+        struct statvfs disk {};
+        const QByteArray folder = folder_.toLocal8Bit();
+        if (statvfs(folder.constData(), &disk) != 0 || static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kMinFreeBytes)
+            return false;
         try {
             std::lock_guard lock(readerMutex_);
+            reader_.StartCall();
             Statement query(reader_.get(), QStringLiteral("SELECT 1"));
             return query.Step();
         } catch (const StoreError&) {
@@ -235,13 +335,33 @@ public:
     int SchemaVersion() override
     {
         std::lock_guard lock(readerMutex_);
+        reader_.StartCall();
         return CurrentVersion(reader_);
     }
 
 private:
+    static QString Mark(int) { return QStringLiteral("?"); }
+
+    // The schools the filter's words find; called with the reader's lock held.
+    QStringList Schools(const ResultFilter& filter)
+    {
+        const StoreQuery::BestQuery schools = StoreQuery::Schools(filter, &Mark);
+        QStringList names;
+        if (schools.sql.isEmpty())
+            return names;
+        Statement query(reader_.get(), schools.sql);
+        for (int i = 0; i < schools.parameters.size(); ++i)
+            query.Bind(i + 1, schools.parameters[i]);
+        while (query.Step())
+            names << query.Text(0);
+        return names;
+    }
+
+    const QString folder_;
     std::mutex writerMutex_;
     Connection writer_;
     std::unique_ptr<Statement> insert_;
+    std::set<QString> knownSchools_; // whose search words are surely stored
     std::mutex readerMutex_;
     Connection reader_;
 };

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <cctype>
 #include <microhttpd.h>
 
 namespace {
@@ -18,6 +19,7 @@ namespace {
 enum Field { kName, kSurname, kSchool, kBornYear, kScore, kDifficulty, kGameDate, kVersion };
 
 using namespace ResultLimits;
+const QDate kEarliestGameDate(2000, 1, 1);
 
 SubmissionCheck Reject(const QString& reason)
 {
@@ -34,13 +36,33 @@ std::optional<QString> Value(const QueryValues& query, const char* key)
     return QString::fromUtf8(it->second);
 }
 
+// Control characters and the invisible ones that reorder or hide text in a list: the format
+// characters (bidirectional embeddings, overrides and isolates, zero-width joiners and spaces,
+// the byte-order mark) and the separators of lines and paragraphs.
 bool HasControlCharacter(QStringView text)
 {
     for (QChar c : text) {
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Other_Format || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph)
             return true;
     }
     return false;
+}
+
+// Every value must be UTF-8 as sent: decoding would otherwise store a replacement character, or
+// a value cut at a NUL byte, in place of what was sent.
+std::optional<QString> FindBadText(const QueryValues& query)
+{
+    for (const auto& [key, value] : query) {
+        const bool plainKey = !key.empty() && std::all_of(key.begin(), key.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+        const QString name = plainKey ? QString::fromLatin1(key.c_str()) : QStringLiteral("a value");
+        if (value.find('\0') != std::string::npos)
+            return QStringLiteral("%1 holds a NUL character").arg(name);
+        if (!QUtf8StringView(value).isValidUtf8())
+            return QStringLiteral("%1 is not valid UTF-8").arg(name);
+    }
+    return std::nullopt;
 }
 
 // A name, surname or school: 1 to maxLength characters once trimmed, no control character.
@@ -156,6 +178,8 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
         return check;
     }
 
+    if (const std::optional<QString> bad = FindBadText(query))
+        return Reject(*bad);
     if (Value(query, "GameID").value_or(QString()) != u"1")
         return Reject(QStringLiteral("GameID must be 1"));
 
@@ -182,8 +206,11 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
     const std::optional<QDateTime> gameDate = ParseGameDate(fields->at(kGameDate));
     if (!gameDate)
         return Reject(QStringLiteral("game date must be a real date as day.month.year hours:minutes:seconds"));
-    if (*gameDate > now.addDays(1))
-        return Reject(QStringLiteral("game date lies more than a day in the future"));
+    // A sender's clock may run a little ahead or sit in another time zone, so tomorrow still counts.
+    if (gameDate->date() < kEarliestGameDate || gameDate->date() > now.date().addDays(1))
+        return Reject(QStringLiteral("game date must lie between 1.1.2000 and tomorrow"));
+    if (s.bornYear > gameDate->date().year())
+        return Reject(QStringLiteral("year of birth lies after the game's date"));
     const std::optional<QDateTime> sentDate = ParseGameDate(
         Value(query, "Date").value_or(QString()) + u' ' + Value(query, "Time").value_or(QString()));
     if (sentDate != gameDate)

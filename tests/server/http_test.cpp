@@ -8,6 +8,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -150,6 +151,7 @@ public:
         store_.StoreBatch(results);
     }
     std::vector<StoredResult> Best(const ResultFilter& filter) override { return store_.Best(filter); }
+    long long CountMatching(const ResultFilter& filter) override { return store_.CountMatching(filter); }
     int DeletePupil(const QString& a, const QString& b, const QString& c) override { return store_.DeletePupil(a, b, c); }
     long long Count() override { return store_.Count(); }
     bool Healthy() override { return store_.Healthy(); }
@@ -188,6 +190,128 @@ TEST_P(HttpTest, ShutdownAnswersTheResultsInFlightAfterStoringThem)
     EXPECT_EQ(store_->Count(), answered); // every 200 was stored; the rest were never taken
 }
 
+TEST_P(HttpTest, MarkupAndQuotesInEveryFieldStayTextOnEveryPageAndFile)
+{
+    ServerConfig config = TestConfig();
+    config.style.fullNames = true;
+    Start(config);
+    if (IsSkipped())
+        return;
+    // Each field carries its own letter, so that a field left unescaped is told by name.
+    auto marked = [](char field) { return QStringLiteral("<i>\"%1'&").arg(QLatin1Char(field)); };
+    SentResult sent;
+    sent.name = marked('N');
+    sent.surname = marked('S');
+    sent.school = marked('K');
+    sent.matchId = marked('M');
+    for (const char* lang : {"EN", "CZ"}) {
+        sent.lang = QString::fromLatin1(lang);
+        ASSERT_EQ(Send(sent).status, 200);
+    }
+    const std::string query = "lang=EN&period=all&school=%3Ci%3E%22K&match=%3Ci%3E%22M'%26";
+    const std::vector<std::string> pages = {"/?" + query, "/?" + query + "&page=2", "/match/%3Ci%3E%22M'%26?lang=CZ"};
+    for (const std::string& path : pages) {
+        const HttpReply page = HttpRequest("GET", base_ + path);
+        EXPECT_EQ(page.status, 200) << path;
+        EXPECT_EQ(page.body.find("<i>"), std::string::npos) << path << "\n" << page.body;
+        EXPECT_EQ(page.body.find("\"M'"), std::string::npos) << path;
+        if (path.find("page=2") == std::string::npos) {
+            for (char field : {'N', 'S', 'K'})
+                EXPECT_NE(page.body.find(std::string("&lt;i&gt;&quot;") + field + "'&amp;"), std::string::npos) << path << " " << field;
+        }
+        EXPECT_NE(page.body.find("&lt;i&gt;&quot;M"), std::string::npos) << path; // the heading or the form's field
+    }
+    // In the files a quote is doubled inside a quoted cell, whichever the separator.
+    for (const char* lang : {"EN", "CZ"}) {
+        const HttpReply csv = HttpRequest("GET", base_ + "/results.csv?lang=" + lang + "&period=all&match=%3Ci%3E%22M'%26");
+        for (char field : {'N', 'S', 'K', 'M'})
+            EXPECT_NE(csv.body.find(std::string("\"<i>\"\"") + field + "'&\""), std::string::npos) << lang << " " << field << "\n" << csv.body;
+    }
+}
+
+TEST_P(HttpTest, ListsSayHowManyTheyHoldAndPageOnFoundByAnyPartOfTheSchoolsWords)
+{
+    Start();
+    if (IsSkipped())
+        return;
+    std::vector<Submission> results;
+    for (int i = 0; i < 150; ++i) {
+        Submission s;
+        s.name = QStringLiteral("Jan");
+        s.surname = QStringLiteral("P%1").arg(i);
+        s.school = i % 2 ? QStringLiteral("ZŠ Úvoz Brno") : QStringLiteral("Gymnázium Praha");
+        s.bornYear = 2012;
+        s.score = 1000 - i;
+        s.difficulty = 10;
+        s.gameDate = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+        s.language = QStringLiteral("EN");
+        s.version = QStringLiteral("1.6");
+        results.push_back(s);
+    }
+    store_->StoreBatch(results);
+    const HttpReply first = HttpRequest("GET", base_ + "/?lang=EN&period=all");
+    EXPECT_NE(first.body.find("<p class=\"count\">Best 100 of 150</p>"), std::string::npos);
+    EXPECT_NE(first.body.find("<a href=\"/?lang=EN&amp;period=all&amp;page=2\">Next 100 →</a>"), std::string::npos);
+    EXPECT_EQ(first.body.find("Previous 100"), std::string::npos);
+    const HttpReply second = HttpRequest("GET", base_ + "/?lang=EN&period=all&page=2");
+    EXPECT_NE(second.body.find("Places 101–150 of 150"), std::string::npos);
+    EXPECT_NE(second.body.find("<tr><td class=\"n\">101.</td><td>Jan</td><td>P.</td>"), std::string::npos);
+    EXPECT_NE(second.body.find("← Previous 100"), std::string::npos);
+    EXPECT_EQ(second.body.find("Next 100"), std::string::npos);
+
+    const HttpReply school = HttpRequest("GET", base_ + "/?lang=EN&period=all&school=uvoz");
+    EXPECT_NE(school.body.find("Best 75 of 75"), std::string::npos);
+    EXPECT_EQ(school.body.find("Praha</a>"), std::string::npos);
+    const HttpReply csv = HttpRequest("GET", base_ + "/results.csv?lang=EN&period=all&page=2");
+    EXPECT_NE(csv.body.find("\r\n101,Jan,P.,"), std::string::npos);
+}
+
+TEST_P(HttpTest, AListPageIsMadeAgainOnlyAfterItsCacheTime)
+{
+    for (const int seconds : {0, 60}) {
+        ServerConfig config = TestConfig();
+        config.listCacheSeconds = seconds;
+        server_.reset();
+        Start(config);
+        if (IsSkipped())
+            return;
+        const std::string url = base_ + "/?lang=CZ&period=all&school=cache+" + std::to_string(seconds);
+        HttpRequest("GET", url);
+        SentResult sent;
+        sent.school = QStringLiteral("Cache %1").arg(seconds);
+        ASSERT_EQ(Send(sent).status, 200);
+        const bool shown = HttpRequest("GET", url).body.find(">Cache " + std::to_string(seconds) + "</a>") != std::string::npos;
+        EXPECT_EQ(shown, seconds == 0) << seconds;
+    }
+}
+
+TEST_P(HttpTest, AnswersOtherThanStoredSayWhyInOneLine)
+{
+    Start();
+    if (IsSkipped())
+        return;
+    const std::string result = "/RegisterResult.aspx?" + SentResult().Query();
+    auto replace = [&](const std::string& from, const std::string& to) {
+        std::string path = result;
+        path.replace(path.find(from), from.size(), to);
+        return path;
+    };
+    const std::vector<std::tuple<std::string, std::string, long, std::string>> cases = {
+        {"GET", result, 405, "use POST\n"},
+        {"POST", "/", 405, "use GET\n"},
+        {"GET", "/nothing", 404, "not found\n"},
+        // The HTTP library hands over values as C strings; the NUL must still be seen.
+        {"POST", replace("MatchId=", "MatchId=Jaro%00x"), 400, "MatchId holds a NUL character\n"},
+        {"POST", replace("MatchId=", "MatchId=%FF"), 400, "MatchId is not valid UTF-8\n"},
+    };
+    for (const auto& [method, path, status, body] : cases) {
+        const HttpReply reply = HttpRequest(method, base_ + path);
+        EXPECT_EQ(reply.status, status) << method << " " << path;
+        EXPECT_EQ(reply.body, body) << method << " " << path;
+    }
+    EXPECT_EQ(store_->Count(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, HttpTest, testing::Values("sqlite", "postgresql"));
 
 // A database that is down.
@@ -195,6 +319,7 @@ class BrokenStore : public ResultStore {
 public:
     void StoreBatch(const std::vector<Submission>&) override { throw StoreError("connection lost"); }
     std::vector<StoredResult> Best(const ResultFilter&) override { throw StoreError("connection lost"); }
+    long long CountMatching(const ResultFilter&) override { throw StoreError("connection lost"); }
     int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
     long long Count() override { return 0; }
     bool Healthy() override { return false; }
@@ -248,6 +373,42 @@ TEST(Https, ServesWithTheCertificateItIsGiven)
     // Without the certificate the client does not trust it; plain HTTP gets no answer.
     EXPECT_NE(HttpRequest("GET", "https://" + address + "/healthz").error, "");
     EXPECT_NE(HttpRequest("GET", "http://" + address + "/healthz").status, 200);
+
+    // TLS 1.2 and 1.3 only, even to a client that offers no more than 1.0 or 1.1.
+    const std::vector<std::pair<long, bool>> versions = {{CURL_SSLVERSION_TLSv1_0 | CURL_SSLVERSION_MAX_TLSv1_0, false},
+        {CURL_SSLVERSION_TLSv1_1 | CURL_SSLVERSION_MAX_TLSv1_1, false}, {CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2, true},
+        {CURL_SSLVERSION_TLSv1_3 | CURL_SSLVERSION_MAX_TLSv1_3, true}};
+    for (const auto& [version, served] : versions) {
+        CURL* curl = curl_easy_init();
+        const std::string url = "https://" + address + "/healthz";
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAINFO, cert.toStdString().c_str());
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, version);
+        curl_easy_setopt(curl, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0"); // lets this client offer the old versions
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+        EXPECT_EQ(curl_easy_perform(curl) == CURLE_OK, served) << version;
+        curl_easy_cleanup(curl);
+    }
+
+    // A key of another certificate and a port in use are told apart.
+    QProcess other;
+    const QString otherKey = dir.filePath(QStringLiteral("other.pem"));
+    other.start(QStringLiteral("openssl"), {QStringLiteral("genrsa"), QStringLiteral("-out"), otherKey, QStringLiteral("2048")});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    ServerConfig mismatched = config;
+    mismatched.tlsKey = read(otherKey);
+    ServerConfig taken = config;
+    taken.listen = QString::fromStdString(address);
+    const std::vector<std::pair<ServerConfig, QString>> failures = {
+        {mismatched, QStringLiteral("cannot start HTTPS: the TLS certificate and key do not fit each other or are not PEM")},
+        {taken, QStringLiteral("cannot listen on %1: Address already in use").arg(QString::fromStdString(address))},
+    };
+    for (const auto& [failing, message] : failures) {
+        HttpServer refused(*store, failing, &TestNow);
+        QString why;
+        EXPECT_FALSE(refused.Start(&why));
+        EXPECT_EQ(why, message);
+    }
 }
 
 } // namespace

@@ -5,49 +5,21 @@
 // The brickwall-server program itself: its signals, its delete command, and two processes
 // serving one PostgreSQL database.
 #include "serverfixtures.h"
+#include "serverprocess.h"
 
 #include "server/resultstore.h"
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QFile>
 #include <QTemporaryDir>
+#include <qplatformdefs.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 namespace {
-
-// A brickwall-server process on a free port.
-class ServerProcess {
-public:
-    explicit ServerProcess(QStringList arguments)
-    {
-        process_.start(QStringLiteral(BRICKWALL_SERVER_BINARY),
-            QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--rate-limit"), QStringLiteral("0")} + arguments);
-        static const QRegularExpression listening(QStringLiteral("listening on port (\\d+)"));
-        QByteArray out;
-        while (process_.waitForReadyRead(10000)) {
-            out += process_.readAllStandardOutput();
-            const QRegularExpressionMatch m = listening.match(QString::fromUtf8(out));
-            if (m.hasMatch()) {
-                base_ = "http://127.0.0.1:" + m.captured(1).toStdString();
-                return;
-            }
-        }
-    }
-    ~ServerProcess()
-    {
-        process_.kill();
-        process_.waitForFinished();
-    }
-    const std::string& Base() const { return base_; }
-    QProcess& Process() { return process_; }
-
-private:
-    QProcess process_;
-    std::string base_;
-};
 
 TEST(ServerProcess, StopsCleanlyOnSigtermAndDeletesAPupilOnRequest)
 {
@@ -71,6 +43,45 @@ TEST(ServerProcess, StopsCleanlyOnSigtermAndDeletesAPupilOnRequest)
     EXPECT_EQ(remove.exitCode(), 0);
     EXPECT_EQ(remove.readAllStandardOutput(), "removed 1 result(s)\n");
     EXPECT_EQ(OpenSqliteStore(dir.filePath(QStringLiteral("results.sqlite")))->Count(), 0);
+}
+
+TEST(ServerProcess, KeepsItsDatabasePrivateAndLogsEveryPathAsOneShortPrintableLine)
+{
+    QTemporaryDir parent;
+    const QString dir = parent.filePath(QStringLiteral("data"));
+    ServerProcess server({QStringLiteral("--data-dir"), dir});
+    ASSERT_FALSE(server.Base().empty());
+    ASSERT_EQ(HttpRequest("POST", server.Base() + "/RegisterResult.aspx?" + SentResult().Query()).status, 200);
+    // A path that would start a forged line and colour the terminal, and an endless one.
+    HttpRequest("GET", server.Base() + "/x%0AGET%20/forged%20200%1B%5B31m");
+    HttpRequest("GET", server.Base() + "/" + std::string(5000, 'a'));
+    for (const QString& file : {dir, dir + QStringLiteral("/results.sqlite"), dir + QStringLiteral("/results.sqlite-wal")}) {
+        QT_STATBUF status;
+        ASSERT_EQ(QT_STAT(QFile::encodeName(file).constData(), &status), 0) << file.toStdString();
+        EXPECT_EQ(status.st_mode & 0077, 0u) << file.toStdString(); // nothing for the group or others
+    }
+    server.Process().terminate();
+    ASSERT_TRUE(server.Process().waitForFinished(10000));
+    const QByteArray log = server.Process().readAllStandardError();
+    EXPECT_FALSE(log.contains('\x1b'));
+    EXPECT_TRUE(log.contains("GET /x\\x0aGET /forged 200\\x1b[31m 404")) << log.toStdString();
+    for (const QByteArray& line : log.split('\n')) {
+        EXPECT_FALSE(line.startsWith("GET /forged")) << line.toStdString();
+        EXPECT_LT(line.size(), 300) << line.left(80).toStdString();
+    }
+}
+
+TEST(ServerProcess, DeleteRefusesAFolderWithoutADatabase)
+{
+    QTemporaryDir dir;
+    QProcess remove;
+    remove.start(QStringLiteral(BRICKWALL_SERVER_BINARY), {QStringLiteral("delete"), QStringLiteral("--name"), QStringLiteral("Jan"),
+        QStringLiteral("--surname"), QStringLiteral("Novák"), QStringLiteral("--school"), QStringLiteral("ZŠ Brno"),
+        QStringLiteral("--data-dir"), dir.filePath(QStringLiteral("typo"))});
+    ASSERT_TRUE(remove.waitForFinished(10000));
+    EXPECT_EQ(remove.exitCode(), 1);
+    EXPECT_TRUE(remove.readAllStandardError().startsWith("brickwall-server: there is no database "));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("typo"))));
 }
 
 TEST(ServerProcess, TwoProcessesOnOnePostgresqlLoseNothing)

@@ -78,7 +78,7 @@ size_t Collect(char* data, size_t size, size_t count, void* out)
 
 } // namespace
 
-HttpReply HttpRequest(const std::string& method, const std::string& url, const std::string& caFile)
+HttpReply HttpRequest(const std::string& method, const std::string& url, const std::string& caFile, const std::string& from)
 {
     HttpReply reply;
     CURL* curl = curl_easy_init();
@@ -93,6 +93,8 @@ HttpReply HttpRequest(const std::string& method, const std::string& url, const s
         curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     if (!caFile.empty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    if (!from.empty())
+        curl_easy_setopt(curl, CURLOPT_INTERFACE, from.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);

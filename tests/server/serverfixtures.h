@@ -54,4 +54,5 @@ struct HttpReply {
     std::string contentType;
     std::string error; // curl's words when there was no answer
 };
-HttpReply HttpRequest(const std::string& method, const std::string& url, const std::string& caFile = {});
+// `from`: the local address to send from (any of 127.0.0.0/8 reaches a local server).
+HttpReply HttpRequest(const std::string& method, const std::string& url, const std::string& caFile = {}, const std::string& from = {});

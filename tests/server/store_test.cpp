@@ -5,6 +5,7 @@
 #include "serverfixtures.h"
 
 #include "server/groupcommit.h"
+#include "server/listpage.h"
 #include "server/migrations.h"
 #include "server/resultstore.h"
 
@@ -13,6 +14,8 @@
 #include <sqlite3.h>
 
 #include <future>
+#include <libpq-fe.h>
+#include <thread>
 
 namespace {
 
@@ -133,6 +136,101 @@ TEST_P(StoreTest, DeletesEveryResultOfOnePupilOnly)
     EXPECT_EQ(Surnames(store_->Best({})), (QStringList{"Svoboda", "Novák"}));
 }
 
+TEST_P(StoreTest, FindsASchoolByTheBeginningsOfItsWordsWhateverCaseAndAccents)
+{
+    store_->StoreBatch({Result(QStringLiteral("A"), 400, QStringLiteral("CZ"), QStringLiteral("ZŠ Úvoz Brno")),
+        Result(QStringLiteral("B"), 300, QStringLiteral("CZ"), QStringLiteral("Szkoła Łódź")),
+        Result(QStringLiteral("C"), 200, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno-Líšeň")),
+        Result(QStringLiteral("D"), 100, QStringLiteral("CZ"), QStringLiteral("Gymnázium Chodov"))});
+    const std::vector<std::pair<QString, QStringList>> cases = {
+        {QStringLiteral("uvoz"), {"A"}},
+        {QStringLiteral("ÚVOZ"), {"A"}},
+        {QStringLiteral("zs uvo"), {"A"}},
+        {QStringLiteral("brno"), {"A", "C"}},
+        {QStringLiteral("lisen"), {"C"}},
+        {QStringLiteral("szkola lodz"), {"B"}},
+        {QStringLiteral("ch"), {"D"}}, // "ch" sorts after "h" in Czech: the words compare as bytes
+        {QStringLiteral("voz"), {}},   // a word's beginning, not any part of it
+        {QStringLiteral("zs praha"), {}},
+        {QStringLiteral("x' OR '1'='1"), {}},
+    };
+    for (const auto& [search, surnames] : cases) {
+        ResultFilter filter;
+        filter.school = search;
+        EXPECT_EQ(Surnames(store_->Best(filter)), surnames) << search.toStdString();
+        EXPECT_EQ(store_->CountMatching(filter), surnames.size()) << search.toStdString();
+    }
+}
+
+TEST_P(StoreTest, ALaterPageKnowsTheTotalAndThePlaceOfItsFirstRow)
+{
+    store_->StoreBatch({Result(QStringLiteral("A"), 900), Result(QStringLiteral("B"), 800, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno"), {}, QDate(2026, 12, 1)),
+        Result(QStringLiteral("C"), 800, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno"), {}, QDate(2026, 12, 2)),
+        Result(QStringLiteral("D"), 800, QStringLiteral("CZ"), QStringLiteral("ZŠ Brno"), {}, QDate(2026, 12, 3)), Result(QStringLiteral("E"), 700)});
+    ResultFilter second;
+    second.offset = 2;
+    second.limit = 2;
+    const ListSlice slice = ReadSlice(*store_, second);
+    EXPECT_EQ(Surnames(slice.rows), (QStringList{"C", "D"}));
+    EXPECT_EQ(slice.total, 5);
+    EXPECT_EQ(slice.firstRank, 2); // tied with B on the page before
+    EXPECT_EQ(Ranks(slice.rows, slice.offset, slice.firstRank), (std::vector<int>{2, 2}));
+    second.offset = 4;
+    const ListSlice last = ReadSlice(*store_, second);
+    EXPECT_EQ(Surnames(last.rows), QStringList{"E"});
+    EXPECT_EQ(last.firstRank, 5);
+}
+
+TEST_P(StoreTest, DeletesAPupilAsTheListsShowTheNameWithCaseCounting)
+{
+    store_->StoreBatch({Result(QStringLiteral("Novák"), 300), Result(QStringLiteral("Novák"), 400, QStringLiteral("CZ"), QStringLiteral("ZŠ  Brno"))});
+    // "Nova" and a combining acute: the same letters as stored, written decomposed.
+    EXPECT_EQ(store_->DeletePupil(QStringLiteral("Žofie"), QStringLiteral("nova\u0301k"), QStringLiteral("ZŠ Brno")), 0);
+    EXPECT_EQ(store_->DeletePupil(QStringLiteral("Žofie"), QStringLiteral("Nova\u0301k"), QStringLiteral("ZŠ Brno")), 2);
+    EXPECT_EQ(store_->Count(), 0);
+}
+
+TEST_P(StoreTest, ALockHeldByMaintenanceFailsACallAfterTheTimeOutInsteadOfHoldingIt)
+{
+    store_->StoreBatch({Result(QStringLiteral("A"), 100)});
+    // Another session takes the table as VACUUM FULL or a migration does, and keeps it for
+    // longer than any call may take; the store's calls fail instead of waiting it out.
+    std::promise<void> taken;
+    std::promise<void> done;
+    std::thread maintenance([&] {
+        std::shared_future<void> finished = done.get_future().share();
+        if (GetParam() == std::string("sqlite")) {
+            sqlite3* db = nullptr;
+            sqlite3_open(address_.toUtf8().constData(), &db);
+            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            taken.set_value();
+            finished.wait_for(std::chrono::seconds(30));
+            sqlite3_close(db);
+        } else {
+            PGconn* conn = PQconnectdb(address_.toUtf8().constData());
+            PQclear(PQexec(conn, "BEGIN"));
+            PQclear(PQexec(conn, "LOCK TABLE results IN ACCESS EXCLUSIVE MODE"));
+            taken.set_value();
+            finished.wait_for(std::chrono::seconds(30));
+            PQfinish(conn);
+        }
+    });
+    taken.get_future().wait();
+    std::string message;
+    try {
+        store_->StoreBatch({Result(QStringLiteral("B"), 200)});
+    } catch (const StoreError& e) {
+        message = e.what();
+    }
+    done.set_value();
+    maintenance.join();
+    // The database's own time-out ends the statement (the session stays usable); SQLite's
+    // busy time-out gives up on the lock.
+    EXPECT_NE(message.find(GetParam() == std::string("sqlite") ? "database is locked" : "statement timeout"), std::string::npos) << message;
+    store_->StoreBatch({Result(QStringLiteral("B"), 200)});
+    EXPECT_EQ(store_->Count(), 2);
+}
+
 TEST_P(StoreTest, OpeningAgainKeepsTheRowsAndTheSchemaVersion)
 {
     store_->StoreBatch({Result(QStringLiteral("Novák"), 300)});
@@ -159,6 +257,79 @@ TEST_P(StoreTest, AFailedBatchStoresNothingAndTheNextOneGoesIn)
 
 INSTANTIATE_TEST_SUITE_P(Databases, StoreTest, testing::Values("sqlite", "postgresql"));
 
+void PostgresExec(const QString& address, const QString& sql)
+{
+    PGconn* conn = PQconnectdb(address.toUtf8().constData());
+    PQclear(PQexec(conn, sql.toUtf8().constData()));
+    PQfinish(conn);
+}
+
+TEST(SchemaVersion2, MakesTheSchoolsStoredBeforeItSearchable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    const QString insert = QStringLiteral("INSERT INTO results (name, surname, school, born_year, score, difficulty, game_date, language, match, match_id, version)"
+                                          " VALUES ('Jan', 'Old', 'ZŠ Úvoz Brno', 2012, 500, 15, '2026-12-04 20:15:33', 'CZ', false, '', '1.6');");
+    const QString first = QStringLiteral("CREATE TABLE schema_migrations (version INTEGER PRIMARY KEY, applied_at TEXT);"
+                                         "INSERT INTO schema_migrations (version) VALUES (1);");
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    sqlite3_exec(db, (first + QString::fromUtf8(SqliteMigrations().front().sql) + insert).toUtf8().constData(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::vector<QString> addresses = {path};
+    const std::unique_ptr<PostgresDatabase> postgres = PostgresDatabase::Create();
+    if (postgres) {
+        PostgresExec(postgres->Address(), first + QString::fromUtf8(PostgresMigrations().front().sql) + insert);
+        addresses.push_back(postgres->Address());
+    }
+    for (const QString& address : addresses) {
+        const std::unique_ptr<ResultStore> store = OpenStore(address);
+        ResultFilter filter;
+        filter.school = QStringLiteral("uvoz");
+        EXPECT_EQ(Surnames(store->Best(filter)), QStringList{"Old"}) << address.toStdString();
+    }
+}
+
+TEST(PostgresStore, ConnectionsEndedByTheDatabaseAreOpenedAgainBeforeACallFails)
+{
+    const std::unique_ptr<PostgresDatabase> postgres = PostgresDatabase::Create();
+    if (!postgres)
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through ctest)";
+    const std::unique_ptr<ResultStore> store = OpenStore(postgres->Address());
+    store->StoreBatch({Result(QStringLiteral("A"), 100)});
+    ASSERT_EQ(store->Best({}).size(), 1u);
+    // As a restart of the database does to every open connection.
+    const QString endOthers = QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                             " WHERE datname = current_database() AND pid <> pg_backend_pid()");
+    PostgresExec(postgres->Address(), endOthers);
+    EXPECT_NO_THROW(store->StoreBatch({Result(QStringLiteral("B"), 200)}));
+    PostgresExec(postgres->Address(), endOthers);
+    EXPECT_EQ(Surnames(store->Best({})), (QStringList{"B", "A"}));
+    EXPECT_TRUE(store->Healthy());
+}
+
+TEST(PostgresStore, TwoServersStoringTheSameResultsAtOnceBothSucceed)
+{
+    const std::unique_ptr<PostgresDatabase> postgres = PostgresDatabase::Create();
+    if (!postgres)
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through ctest)";
+    const std::unique_ptr<ResultStore> first = OpenStore(postgres->Address());
+    const std::unique_ptr<ResultStore> second = OpenStore(postgres->Address());
+    constexpr int kRounds = 15;
+    constexpr int kBatch = 300;
+    for (int round = 0; round < kRounds; ++round) {
+        std::vector<Submission> batch;
+        for (int i = 0; i < kBatch; ++i)
+            batch.push_back(Result(QStringLiteral("R%1").arg(round), i));
+        std::vector<Submission> reversed(batch.rbegin(), batch.rend());
+        // The same results, received in the opposite order by the other server.
+        std::future<void> other = std::async(std::launch::async, [&] { second->StoreBatch(reversed); });
+        EXPECT_NO_THROW(first->StoreBatch(batch));
+        EXPECT_NO_THROW(other.get());
+    }
+    EXPECT_EQ(first->Count(), kRounds * kBatch);
+}
+
 TEST(SqliteStore, RefusesADatabaseOfANewerSchema)
 {
     QTemporaryDir dir;
@@ -183,6 +354,7 @@ public:
         batches.push_back(results.size());
     }
     std::vector<StoredResult> Best(const ResultFilter&) override { return {}; }
+    long long CountMatching(const ResultFilter&) override { return 0; }
     int DeletePupil(const QString&, const QString&, const QString&) override { return 0; }
     long long Count() override { return 0; }
     bool Healthy() override { return true; }

@@ -52,6 +52,16 @@ TEST(Submission, TakesTheBoundsOfEveryNumber)
         sent.difficulty = QString::fromLatin1(difficulty);
         EXPECT_EQ(Check(sent).outcome, SubmissionCheck::Outcome::Accepted) << born << " " << score << " " << difficulty;
     }
+    // The game date from the first day of 2000 to the last second of tomorrow; born in the
+    // game's own year; a competition name of 50 characters.
+    for (const auto& [date, born] : {std::pair{"1.1.2000 0:00:01", "2000"}, std::pair{"11.12.2026 23:59:59", "2026"}}) {
+        SentResult sent;
+        sent.gameDate = QString::fromLatin1(date);
+        sent.bornYear = QString::fromLatin1(born);
+        sent.matchId = QString(50, u'm');
+        const SubmissionCheck check = Check(sent);
+        EXPECT_EQ(check.outcome, SubmissionCheck::Outcome::Accepted) << date << ": " << check.reason.toStdString();
+    }
 }
 
 TEST(Submission, AnOlderProgramIsToldToUpdateWhateverElseItSent)
@@ -88,11 +98,18 @@ TEST(Submission, RejectsEachBadValueWithItsReason)
         {"difficulty 0", [](SentResult& s) { s.difficulty = QStringLiteral("0"); }, "difficulty must be a whole number from 1 to 60"},
         {"difficulty 61", [](SentResult& s) { s.difficulty = QStringLiteral("61"); }, "difficulty must be a whole number from 1 to 60"},
         {"no such day", [](SentResult& s) { s.gameDate = QStringLiteral("31.11.2026 10:00:00"); }, "game date must be a real date as day.month.year hours:minutes:seconds"},
-        {"too far ahead", [](SentResult& s) { s.gameDate = QStringLiteral("11.12.2026 12:00:01"); }, "game date lies more than a day in the future"},
+        {"after tomorrow", [](SentResult& s) { s.gameDate = QStringLiteral("12.12.2026 0:00:01"); }, "game date must lie between 1.1.2000 and tomorrow"},
+        {"before 2000", [](SentResult& s) { s.gameDate = QStringLiteral("31.12.1999 23:59:59"); }, "game date must lie between 1.1.2000 and tomorrow"},
+        {"born after the game", [](SentResult& s) { s.gameDate = QStringLiteral("4.12.2025 20:15:33"); s.bornYear = QStringLiteral("2026"); }, "year of birth lies after the game's date"},
+        {"long match id", [&](SentResult& s) { s.matchId = fiftyOne; }, "MatchId must be at most 50 characters"},
+        // Characters that reorder or hide the text around them on a list.
+        {"right-to-left override", [](SentResult& s) { s.matchId = QStringLiteral("Jaro\u202E6202"); }, "MatchId holds a control character"},
+        {"isolate", [](SentResult& s) { s.matchId = QStringLiteral("\u2066Jaro\u2069"); }, "MatchId holds a control character"},
+        {"zero-width space", [](SentResult& s) { s.matchId = QStringLiteral("Ja\u200Bro"); }, "MatchId holds a control character"},
+        {"line separator", [](SentResult& s) { s.matchId = QStringLiteral("Ja\u2028ro"); }, "MatchId holds a control character"},
         {"version text", [](SentResult& s) { s.version = QStringLiteral("one"); }, "program version must be major.minor"},
         {"language", [](SentResult& s) { s.lang = QStringLiteral("cz"); }, "Lang must be one of CZ, DE, PL, SK, EN"},
         {"match flag", [](SentResult& s) { s.match = QStringLiteral("yes"); }, "Match must be true or false"},
-        {"long match id", [&](SentResult& s) { s.matchId = fiftyOne; }, "MatchId must be at most 50 characters"},
     };
     for (const BadCase& c : cases) {
         SentResult sent;
@@ -119,6 +136,11 @@ TEST(Submission, RejectsQueriesThatDoNotFit)
         {replace("Date=4.12.2026", "Date=5.12.2026"), "Date and Time must equal the game date in Result"},
         {replace("&Time=20%3A15%3A33", ""), "Date and Time must equal the game date in Result"},
         {replace("MatchId=", "MatchId=a%07b"), "MatchId holds a control character"},
+        // Never stored as the part before the NUL or with a replacement character.
+        {replace("MatchId=", "MatchId=Jaro%00x"), "MatchId holds a NUL character"},
+        {replace("Lang=CZ", "Lang=CZ%00"), "Lang holds a NUL character"},
+        {replace("MatchId=", "MatchId=%C3%28"), "MatchId is not valid UTF-8"},
+        {replace("MatchId=", "MatchId=%ED%A0%80"), "MatchId is not valid UTF-8"}, // a lone surrogate
         // The coded value itself.
         {"Result=" + resultValue.substr(0, resultValue.size() - 3) + "&GameID=1", "Result must hold exactly eight fields, each ended by |"},
         {"Result=12%7C%7C%7C%7C%7C%7C%7C%7C&GameID=1", "Result field 1 is not a run of three-digit groups"},
