@@ -4,6 +4,8 @@
 
 #include "server/httpserver.h"
 
+#include "server/schooltoken.h"
+
 #include <QThread>
 #include <arpa/inet.h>
 #include <chrono>
@@ -88,8 +90,8 @@ bool ResolveListen(const QString& listen, sockaddr_storage* address, QString* er
 
 } // namespace
 
-HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now)
-    : store_(store), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
+HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now, TeacherStore* teachers)
+    : store_(store), teachers_(teachers), teacherPages_(teachers ? std::make_unique<TeacherPages>(*teachers) : nullptr), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
       committer_(std::make_unique<GroupCommitter>(store_))
 {
 }
@@ -197,8 +199,8 @@ void HttpServer::Completed(void* self, MHD_Connection*, void** context, MHD_Requ
         return;
     if (server->config_.accessLog) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - request->start).count();
-        // Method, path and status only: the query carries children's names.
-        std::fprintf(stderr, "%s %s %d %.1fms\n", request->method.c_str(), request->path.c_str(), request->status, micros / 1000.0);
+        // Method, path and status only: the query carries children's names, a school's path its token.
+        std::fprintf(stderr, "%s %s %d %.1fms\n", request->method.c_str(), LoggedPath(request->path).c_str(), request->status, micros / 1000.0);
     }
     delete request;
     *context = nullptr;
@@ -214,7 +216,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
             return Reply(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, "use POST\n", kText);
         return ReceiveResult(connection, request);
     }
-    const bool known = path == "/" || path == "/results.csv" || path == "/healthz" || path.starts_with("/match/");
+    const bool school = teacherPages_ && path.starts_with(kSchoolPathPrefix);
+    const bool known = path == "/" || path == "/results.csv" || path == "/healthz" || path.starts_with("/match/") || school;
     if (!known)
         return Reply(connection, request, MHD_HTTP_NOT_FOUND, "not found\n", kText);
     if (!read)
@@ -224,6 +227,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
         return Reply(connection, request, healthy ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE,
             healthy ? "ok\n" : "database unavailable\n", kText);
     }
+    if (school)
+        return ShowSchool(connection, request);
     if (path.starts_with("/match/"))
         return ShowMatch(connection, request, QString::fromUtf8(path.substr(7)));
     return ShowList(connection, request, path == "/results.csv");
@@ -277,11 +282,36 @@ MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, c
     list.allLanguages = true;
     list.period = ListRequest::Period::AllTime;
     list.school.clear();
-    const QDate today = now_().date();
+    const QDateTime now = now_();
+    const QDate today = now.date();
     try {
-        return Reply(connection, request, MHD_HTTP_OK, MatchPage(list, store_.Best(list.Filter(today)), config_.style, today), kHtml);
+        const std::vector<StoredResult> rows = store_.Best(list.Filter(today));
+        const long long results = teachers_ ? teachers_->MatchResultCount(matchId) : -1;
+        return Reply(connection, request, MHD_HTTP_OK, MatchPage(list, rows, config_.style, today, results, now.time()), kHtml);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "reading the list failed: %s\n", e.what());
+        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
+    }
+}
+
+MHD_Result HttpServer::ShowSchool(MHD_Connection* connection, Request& request)
+{
+    const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
+    const QueryValues query = Arguments(connection);
+    const int lan = ListRequest::FromQuery(query, accept ? accept : "").lan;
+    try {
+        const TeacherReply reply = teacherPages_->Answer(request.path, query, lan, now_().date());
+        switch (reply.kind) {
+        case TeacherReply::Kind::Html:
+            return Reply(connection, request, MHD_HTTP_OK, reply.body, kHtml);
+        case TeacherReply::Kind::Csv:
+            return Reply(connection, request, MHD_HTTP_OK, reply.body, kCsv);
+        case TeacherReply::Kind::NotFound:
+            break;
+        }
+        return Reply(connection, request, MHD_HTTP_NOT_FOUND, "not found\n", kText);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "reading a school's page failed: %s\n", e.what());
         return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
     }
 }

@@ -9,6 +9,7 @@
 #include "server/ratelimiter.h"
 #include "server/resultstore.h"
 #include "server/submission.h"
+#include "server/teacherpages.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,7 +36,8 @@ class HttpServer {
 public:
     using Now = std::function<QDateTime()>;
 
-    HttpServer(ResultStore& store, ServerConfig config, Now now = &QDateTime::currentDateTime);
+    // With a teacher store, the schools' private pages are served too.
+    HttpServer(ResultStore& store, ServerConfig config, Now now = &QDateTime::currentDateTime, TeacherStore* teachers = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -58,9 +60,12 @@ private:
     MHD_Result ReceiveResult(MHD_Connection* connection, Request& request);
     MHD_Result ShowList(MHD_Connection* connection, Request& request, bool csv);
     MHD_Result ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId);
+    MHD_Result ShowSchool(MHD_Connection* connection, Request& request);
     MHD_Result Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type);
 
     ResultStore& store_;
+    TeacherStore* teachers_;
+    std::unique_ptr<TeacherPages> teacherPages_;
     const ServerConfig config_;
     const Now now_;
     RateLimiter limiter_;

@@ -5,6 +5,7 @@
 #include "server/listpage.h"
 
 #include "lang/translations.h"
+#include "server/livematch.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -128,12 +129,12 @@ td.months{background:rgb(255,0,0)!important;color:#fff}
 // The pages' language tags, in language index order.
 const char* const kHtmlLanguages[] = {"cs", "de", "pl", "sk", "en"};
 
-QString PageHead(int lan, const QString& title)
+QString PageHead(int lan, const QString& title, const QString& extraHead = {})
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                          "<title>%2</title>%3</head><body>\n")
-        .arg(QLatin1String(kHtmlLanguages[lan]), Escape(title), QLatin1String(kStyle));
+                          "%4<title>%2</title>%3</head><body>\n")
+        .arg(QLatin1String(kHtmlLanguages[lan]), Escape(title), QLatin1String(kStyle), extraHead);
 }
 
 QString LanguageLinks(const ListRequest& request, const char* path, const QString& matchId)
@@ -280,13 +281,15 @@ QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>&
     return html.toUtf8();
 }
 
-QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today)
+QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today,
+    long long results, QTime shownAt)
 {
     const PageTexts& texts = kTexts[request.lan];
     const QString title = Tr(texts.competition) + QStringLiteral(": ") + request.matchId;
-    QString html = PageHead(request.lan, title);
+    QString html = PageHead(request.lan, title, MatchRefreshHead());
     html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
     html += LanguageLinks(request, ("/match/" + UrlValue(request.matchId)).toUtf8().constData(), QString());
+    html += MatchCountLine(request.lan, results < 0 ? static_cast<long long>(rows.size()) : results, shownAt);
     html += ResultTable(request, rows, style, today);
     html += QStringLiteral("<a class=\"csv\" href=\"/results.csv?period=all&amp;match=%1\">%2</a>\n</body></html>\n")
                 .arg(Escape(UrlValue(request.matchId)), Escape(Tr(texts.csv)));

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 // What a list page or the CSV file shows, read from its query.
@@ -34,8 +35,10 @@ struct ListStyle {
 
 // The central list as one HTML page, readable without script and on a phone.
 QByteArray ListPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today);
-// One competition's list (every language, all time).
-QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today);
+// One competition's list (every language, all time). It reloads itself and tells how many
+// results the competition holds (`results`; the rows shown when not given) as of `shownAt`.
+QByteArray MatchPage(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style, QDate today,
+    long long results = -1, QTime shownAt = QTime());
 // The same rows as a CSV file: UTF-8 with a byte-order mark so spreadsheets keep the national
 // letters, ";" between fields (",", as English spreadsheets expect, for English).
 QByteArray ListCsv(const ListRequest& request, const std::vector<StoredResult>& rows, const ListStyle& style);

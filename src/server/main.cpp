@@ -5,6 +5,7 @@
 // brickwall-server: the central results list of the typing game.
 #include "server/httpserver.h"
 #include "server/serveroptions.h"
+#include "server/teacherstore.h"
 
 #include <QCoreApplication>
 #include <csignal>
@@ -21,9 +22,19 @@ int DeletePupil(ResultStore& store, const ServerOptions& options)
     return 0;
 }
 
+int SchoolLinkCommand(const ServerOptions& options)
+{
+    const std::unique_ptr<TeacherStore> teachers = OpenTeacherStore(options.database);
+    QString output;
+    const int code = RunSchoolLink(*teachers, options.schoolLink, QDateTime::currentDateTime(), &output);
+    std::fputs(output.toUtf8().constData(), stdout);
+    return code;
+}
+
 int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stopSignals)
 {
-    HttpServer server(store, options.config);
+    const std::unique_ptr<TeacherStore> teachers = OpenTeacherStore(options.database);
+    HttpServer server(store, options.config, &QDateTime::currentDateTime, teachers.get());
     QString error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "brickwall-server: %s\n", qPrintable(error));
@@ -69,6 +80,8 @@ int main(int argc, char* argv[])
         const std::unique_ptr<ResultStore> store = OpenStore(options->database);
         if (options->command == ServerOptions::Command::DeletePupil)
             return DeletePupil(*store, *options);
+        if (options->command == ServerOptions::Command::SchoolLink)
+            return SchoolLinkCommand(*options);
         return Serve(*store, *options, stopSignals);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "brickwall-server: %s\n", e.what());

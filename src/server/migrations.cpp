@@ -32,6 +32,19 @@ CREATE TABLE results (
 CREATE INDEX results_by_language ON results (language, score DESC, game_date);
 CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
 )"},
+        {2, "SELECT 1;"},
+        // Version 3: links that open a school's private pages (only a hash of each token is kept),
+        // and the school's games read by pupil and date.
+        {3, R"(
+CREATE TABLE school_links (
+  id INTEGER PRIMARY KEY,
+  school TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  made_at TEXT NOT NULL,
+  revoked_at TEXT
+);
+CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date);
+)"},
     };
     return steps;
 }
@@ -58,6 +71,19 @@ CREATE TABLE results (
 );
 CREATE INDEX results_by_language ON results (language, score DESC, game_date);
 CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
+)"},
+        {2, "SELECT 1;"},
+        // Version 3: links that open a school's private pages (only a hash of each token is kept),
+        // and the school's games read by pupil and date.
+        {3, R"(
+CREATE TABLE school_links (
+  id BIGSERIAL PRIMARY KEY,
+  school TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  made_at TIMESTAMP NOT NULL,
+  revoked_at TIMESTAMP
+);
+CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date);
 )"},
     };
     return steps;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "server/httpserver.h"
+#include "server/schoollink.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,11 +13,12 @@
 
 // The command line of brickwall-server.
 struct ServerOptions {
-    enum class Command { Serve, DeletePupil };
+    enum class Command { Serve, DeletePupil, SchoolLink };
     Command command = Command::Serve;
     ServerConfig config;
     QString database; // a postgresql:// address or an SQLite file
     QString name, surname, school; // of the pupil to delete
+    SchoolLinkRequest schoolLink;
 };
 
 // Reads the arguments (argv[0] first). On a mistake or --help/--version returns nothing with
