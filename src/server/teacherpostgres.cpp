@@ -116,7 +116,7 @@ private:
         for (int r = 0; r < PQntuples(result.get()); ++r) {
             auto text = [&](int c) { return Text(result, r, c); };
             games.push_back({text(0), text(1), text(2), text(3).toInt(), text(4).toInt(), text(5).toInt(),
-                FromStoredDateText(text(6)), text(7), text(8)});
+                GameDateFromStoredText(text(6)), text(7), text(8)});
         }
         return games;
     }

@@ -99,7 +99,7 @@ private:
         std::vector<StoredResult> games;
         Run(sql, values, [&](sqlite3_stmt* row) {
             games.push_back({Text(row, 0), Text(row, 1), Text(row, 2), sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
-                sqlite3_column_int(row, 5), FromStoredDateText(Text(row, 6)), Text(row, 7), Text(row, 8)});
+                sqlite3_column_int(row, 5), GameDateFromStoredText(Text(row, 6)), Text(row, 7), Text(row, 8)});
         });
         return games;
     }

@@ -53,6 +53,11 @@ public:
     virtual long long MatchResultCount(const QString& matchId) = 0;
 };
 
+// A stored game date ("2026-12-04 20:15:33", as either database writes it) as the wall-clock
+// time the game wrote, with no time zone: days and weeks between games count the same across a
+// change to summer time, and reading thousands of them takes no zone look-up.
+QDateTime GameDateFromStoredText(QStringView text);
+
 // Over the same database address that OpenStore takes.
 std::unique_ptr<TeacherStore> OpenTeacherStore(const QString& database);
 std::unique_ptr<TeacherStore> OpenSqliteTeacherStore(const QString& path);
