@@ -14,11 +14,11 @@
 
 namespace {
 
-// The drawing's own units; the page scales it to its width. 16 units of lettering on 640 are
-// about 9 px on a phone held upright and 25 px on a projector's full width.
-constexpr double kWidth = 640;
-constexpr double kPlotHeight = 360;
-constexpr double kLeft = 72, kRight = 20, kTop = 24, kBottom = 64;
+// The drawing's own units; the page scales it to its width. 16 units of lettering on 480 are
+// about 12 px on a phone held upright and 25 px when the page shows it 750 px wide.
+constexpr double kWidth = 480;
+constexpr double kPlotHeight = 300;
+constexpr double kLeft = 70, kRight = 16, kTop = 24, kBottom = 60;
 constexpr double kFont = 16;
 constexpr double kLegendRow = 26;
 
@@ -73,7 +73,7 @@ QString ScoreGrid(const ScoreScale& scale, const QString& title)
         svg += Text(kLeft - 8, y + kFont * 0.35, QString::number(value), "end");
     }
     const double middle = (kTop + kPlotHeight - kBottom) / 2;
-    svg += Text(18, middle, title, "middle", QStringLiteral(" transform=\"rotate(-90 18 %1)\"").arg(Number(middle)));
+    svg += Text(14, middle, title, "middle", QStringLiteral(" transform=\"rotate(-90 14 %1)\"").arg(Number(middle)));
     return svg;
 }
 
@@ -99,11 +99,12 @@ ScoreAxis ScoreAxisFor(int highest)
     }
 }
 
-QString Sparkline(const std::vector<std::optional<int>>& values, int top)
+QString Sparkline(const std::vector<std::optional<int>>& values, int low, int high)
 {
     constexpr double width = 96, height = 24, pad = 3;
     const double stepX = values.size() > 1 ? (width - 2 * pad) / static_cast<double>(values.size() - 1) : 0;
-    auto y = [&](int value) { return height - pad - (height - 2 * pad) * value / std::max(top, 1); };
+    const double range = std::max(high - low, 1);
+    auto y = [&](int value) { return height - pad - (height - 2 * pad) * std::clamp((value - low) / range, 0.0, 1.0); };
     QString svg = QStringLiteral("<svg class=\"spark\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\" "
                                  "width=\"%1\" height=\"%2\" aria-hidden=\"true\">")
                       .arg(Number(width), Number(height));
@@ -151,16 +152,16 @@ QString ScorePlot(const std::vector<StoredResult>& games, int lan)
     const double left = kLeft + 12, right = kWidth - kRight - 12;
     auto x = [&](const QDateTime& when) { return left + (right - left) * static_cast<double>(when.toSecsSinceEpoch() - from) / static_cast<double>(to - from); };
 
-    const int perRow = static_cast<int>((kWidth - kLeft) / 130);
+    const int perRow = static_cast<int>((kWidth - kLeft + 20) / 130);
     const int legendRows = (static_cast<int>(levels.size()) + perRow - 1) / perRow;
     const double height = kPlotHeight + legendRows * kLegendRow + 8;
     QString svg = Open(height, QString::fromUtf8(texts.score));
     svg += ScoreGrid(scale, QString::fromUtf8(texts.score));
 
-    const bool acrossYears = QDateTime::fromSecsSinceEpoch(from).date().year() != QDateTime::fromSecsSinceEpoch(to).date().year();
+    const bool acrossYears = QDateTime::fromSecsSinceEpoch(from, Qt::UTC).date().year() != QDateTime::fromSecsSinceEpoch(to, Qt::UTC).date().year();
     QString previousLabel;
-    for (int tick = 0; tick <= 4; ++tick) {
-        const QDateTime when = QDateTime::fromSecsSinceEpoch(from + (to - from) * tick / 4);
+    for (int tick = 0; tick <= 3; ++tick) {
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(from + (to - from) * tick / 3, Qt::UTC);
         const QString label = acrossYears ? LongDate(lan, when.date()) : ShortDate(lan, when.date());
         if (label == previousLabel)
             continue;
@@ -186,7 +187,7 @@ QString ScorePlot(const std::vector<StoredResult>& games, int lan)
     }
 
     for (size_t i = 0; i < levelList.size(); ++i) {
-        const double itemX = kLeft + 130.0 * static_cast<double>(static_cast<int>(i) % perRow);
+        const double itemX = kLeft - 20 + 130.0 * static_cast<double>(static_cast<int>(i) % perRow);
         const double itemY = kPlotHeight + kLegendRow * (static_cast<int>(i) / perRow) + 4;
         svg += QStringLiteral("<circle cx=\"%1\" cy=\"%2\" r=\"6\" fill=\"%3\"/>").arg(Number(itemX + 6), Number(itemY), colour(levelList[i]));
         svg += Text(itemX + 18, itemY + kFont * 0.35, QString::fromUtf8(texts.levelShort).arg(levelList[i]), "start");
@@ -235,11 +236,11 @@ QString ClassPlot(const std::vector<ClassWeek>& weeks, int lan)
 
     const double legendY = kPlotHeight + 4;
     svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"20\" height=\"14\" fill=\"#cfe6c4\" stroke=\"%3\"/>")
-               .arg(Number(kLeft), Number(legendY - 7), QLatin1String(kGreen));
-    svg += Text(kLeft + 26, legendY + kFont * 0.35, QString::fromUtf8(texts.quartiles), "start");
-    svg += Line(kLeft + 150, legendY, kLeft + 170, legendY, kInk, 3);
-    svg += Text(kLeft + 176, legendY + kFont * 0.35, QString::fromUtf8(texts.median), "start");
-    svg += Text(kLeft + 290, legendY + kFont * 0.35, QStringLiteral("12"), "start", QStringLiteral(" font-weight=\"bold\""));
-    svg += Text(kLeft + 316, legendY + kFont * 0.35, QStringLiteral("= ") + QString::fromUtf8(texts.pupilsPlayed), "start");
+               .arg(Number(kLeft - 20), Number(legendY - 7), QLatin1String(kGreen));
+    svg += Text(kLeft + 6, legendY + kFont * 0.35, QString::fromUtf8(texts.quartiles), "start");
+    svg += Line(kLeft + 112, legendY, kLeft + 132, legendY, kInk, 3);
+    svg += Text(kLeft + 138, legendY + kFont * 0.35, QString::fromUtf8(texts.median), "start");
+    svg += Text(kLeft + 214, legendY + kFont * 0.35, QStringLiteral("12"), "start", QStringLiteral(" font-weight=\"bold\""));
+    svg += Text(kLeft + 236, legendY + kFont * 0.35, QStringLiteral("= ") + QString::fromUtf8(texts.pupilsPlayed), "start");
     return svg + QStringLiteral("</svg>");
 }

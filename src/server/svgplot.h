@@ -15,8 +15,9 @@
 // page's width; their lettering is large enough for a phone and a projector alike.
 
 // A line of a few values (one a week, oldest first) in a table cell; weeks without a value
-// break the line. `top` is the score at the top of the cell.
-QString Sparkline(const std::vector<std::optional<int>>& values, int top);
+// break the line. Scores from `low` to `high` fill the cell's height: the same range for every
+// pupil of a table keeps their lines comparable, and a range narrower than from 0 shows the rise.
+QString Sparkline(const std::vector<std::optional<int>>& values, int low, int high);
 // A pupil's games over time: score upwards, date along, each point coloured by its level with
 // a legend of the levels. `lan` gives the axis labels and the form of the dates.
 QString ScorePlot(const std::vector<StoredResult>& games, int lan);

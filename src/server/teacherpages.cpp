@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -78,13 +79,13 @@ table{border-collapse:collapse;background:#fff;min-width:100%}
 th{background:rgb(82,149,57);color:#fff;text-align:left;padding:.4em .6em;white-space:nowrap}
 th a{color:#fff}th a.on{text-decoration:none}
 td{padding:.35em .6em;border-bottom:1px solid #dde5d8;white-space:nowrap}
-td.n{text-align:right}td.spark{padding:.1em .6em}
+td.n,th.n{text-align:right}td.spark{padding:.1em .6em}
 tr:nth-child(even) td{background:#f7faf5}
 .links a{display:inline-block;margin:1em 1.5em 0 0}
-.plot{display:block;width:100%;max-width:64em;height:auto;background:#fff;border:1px solid #dde5d8;margin:.6em 0}
+.plot{display:block;width:100%;max-width:48em;height:auto;background:#fff;border:1px solid #dde5d8;margin:.6em 0}
 dl{display:grid;grid-template-columns:max-content auto;gap:.3em 1em;margin:1em 0}dt{font-weight:bold}dd{margin:0}
 .up{color:#1d6b12}.down{color:#b3261e}
-@media (max-width:600px){body{padding:.3em;font-size:14px}.wide{display:none}td,th{padding:.3em .25em}dl{grid-template-columns:auto}}
+@media (max-width:600px){body{padding:.3em;font-size:14px}.wide{display:none}td,th{padding:.3em .25em}td.date{white-space:normal}dl{grid-template-columns:auto}}
 </style>)";
 
 QString Head(int lan, const QString& title)
@@ -205,24 +206,32 @@ QString PupilTable(const Page& page, const std::vector<PupilSummary>& pupils, Co
         // A second click on the sorted column turns its order round.
         const bool nextDescending = on ? !descending : DescendingFirst(column);
         const QString arrow = on ? (descending ? QStringLiteral(" \u25BC") : QStringLiteral(" \u25B2")) : QString();
-        const bool wide = column == Column::Born || column == Column::Level;
-        html += QStringLiteral("<th%1><a%2 href=\"%3\">%4</a>%5</th>")
-                    .arg(wide ? QStringLiteral(" class=\"wide\"") : QString(), on ? QStringLiteral(" class=\"on\"") : QString(),
+        // A phone shows who plays, when and how it goes: name, games, last game and trend.
+        const bool wide = column == Column::Born || column == Column::Best || column == Column::Last || column == Column::Level;
+        const bool number = column != Column::Pupil && column != Column::LastGame;
+        html += QStringLiteral("<th class=\"%1\"><a%2 href=\"%3\">%4</a>%5</th>")
+                    .arg(QString(number ? QStringLiteral("n") : QString()) + (wide ? QStringLiteral(" wide") : QString()), on ? QStringLiteral(" class=\"on\"") : QString(),
                         Href(page, "", {{"sort", QLatin1String(kColumnCodes[c])}, {"desc", nextDescending ? QStringLiteral("1") : QStringLiteral("0")}, {"born", BornValue(bornYear)}}),
                         Escape(headings[c]), arrow);
     }
     html += QStringLiteral("<th>%1</th></tr></thead>\n<tbody>\n").arg(Escape(Tr(texts.trend).arg(kTrendWeeks)));
-    int top = 0;
-    for (const PupilSummary& pupil : pupils)
-        top = std::max(top, pupil.bestScore);
+    int low = std::numeric_limits<int>::max(), high = 0;
+    for (const PupilSummary& pupil : pupils) {
+        for (const std::optional<int>& best : pupil.weeklyBest) {
+            if (best) {
+                low = std::min(low, *best);
+                high = std::max(high, *best);
+            }
+        }
+    }
     for (const PupilSummary& pupil : pupils) {
         const QString link = Href(page, "/pupil", {{"name", pupil.name}, {"surname", pupil.surname}, {"born", QString::number(pupil.bornYear)}});
-        html += QStringLiteral("<tr><td><a href=\"%1\">%2 %3</a></td><td class=\"n wide\">%4</td><td class=\"n\">%5</td><td class=\"n\">%6</td>"
-                               "<td class=\"n\">%7</td><td class=\"n wide\">%8</td><td>%9</td>")
+        html += QStringLiteral("<tr><td><a href=\"%1\">%2 %3</a></td><td class=\"n wide\">%4</td><td class=\"n\">%5</td><td class=\"n wide\">%6</td>"
+                               "<td class=\"n wide\">%7</td><td class=\"n wide\">%8</td><td class=\"date\">%9</td>")
                     .arg(link, Escape(pupil.name), Escape(pupil.surname), QString::number(pupil.bornYear), QString::number(pupil.games),
                         QString::number(pupil.bestScore), QString::number(pupil.lastScore), QString::number(pupil.lastLevel),
                         LongDate(page.lan, pupil.lastGame.date()));
-        html += QStringLiteral("<td class=\"spark\">") + Sparkline(pupil.weeklyBest, top) + QStringLiteral("</td></tr>\n");
+        html += QStringLiteral("<td class=\"spark\">") + Sparkline(pupil.weeklyBest, low, high) + QStringLiteral("</td></tr>\n");
     }
     return html + QStringLiteral("</tbody></table></div>\n");
 }
@@ -265,7 +274,7 @@ QString ChangeText(const Page& page, const std::optional<ScoreChange>& change)
 QString GameTable(const Page& page, const std::vector<StoredResult>& games)
 {
     const TeacherTexts& texts = page.Texts();
-    QString html = QStringLiteral("<div class=\"wrap\"><table>\n<thead><tr><th>%1</th><th>%2</th><th>%3</th><th>%4</th><th class=\"wide\">%5</th></tr></thead>\n<tbody>\n")
+    QString html = QStringLiteral("<div class=\"wrap\"><table>\n<thead><tr><th>%1</th><th class=\"n\">%2</th><th class=\"n\">%3</th><th>%4</th><th class=\"wide\">%5</th></tr></thead>\n<tbody>\n")
                        .arg(Escape(Tr(texts.date)), Escape(Tr(texts.level)), Escape(Tr(texts.score)), Escape(Tr(texts.language)),
                            Escape(Tr(texts.competition)));
     // The newest game first: the one the teacher looks for.

@@ -79,7 +79,7 @@ TEST_P(TeacherPagesTest, TheSchoolPageListsItsOwnPupilsWithFullNamesSortedByEver
     EXPECT_EQ(page.contentType, "text/html; charset=utf-8");
     EXPECT_NE(page.body.find("Anna Nováková"), std::string::npos);
     // Games, best, last, level and date of the last game of Cecílie Adamcová.
-    EXPECT_NE(page.body.find("<td class=\"n\">2</td><td class=\"n\">400</td><td class=\"n\">200</td><td class=\"n wide\">2</td><td>2. 10. 2026</td>"),
+    EXPECT_NE(page.body.find("<td class=\"n\">2</td><td class=\"n wide\">400</td><td class=\"n wide\">200</td><td class=\"n wide\">2</td><td class=\"date\">2. 10. 2026</td>"),
         std::string::npos);
     EXPECT_EQ(page.body.find("<script"), std::string::npos);
 
