@@ -77,6 +77,18 @@ QString ScoreGrid(const ScoreScale& scale, const QString& title)
     return svg;
 }
 
+// A date under its tick on the time axis, kept inside the drawing at either end.
+QString TickLabel(double at, const QString& label)
+{
+    const double halfWidth = label.size() * kFont * 0.3; // DejaVu Sans: about 0.6 of its size a letter
+    const double y = kPlotHeight - kBottom + 6 + kFont;
+    if (at + halfWidth > kWidth - 2)
+        return Text(kWidth - 2, y, label, "end");
+    if (at - halfWidth < 2)
+        return Text(2, y, label, "start");
+    return Text(at, y, label);
+}
+
 QString AxisTitle(const QString& title)
 {
     return Text((kLeft + kWidth - kRight) / 2, kPlotHeight - 12, title);
@@ -168,7 +180,7 @@ QString ScorePlot(const std::vector<StoredResult>& games, int lan)
         previousLabel = label;
         const double at = x(when);
         svg += Line(at, kPlotHeight - kBottom, at, kPlotHeight - kBottom + 6, kInk, 1);
-        svg += Text(at, kPlotHeight - kBottom + 6 + kFont, label);
+        svg += TickLabel(at, label);
     }
     svg += AxisTitle(QString::fromUtf8(texts.date));
 
@@ -229,7 +241,7 @@ QString ClassPlot(const std::vector<ClassWeek>& weeks, int lan)
         }
         if (w % static_cast<size_t>(labelEvery) == 0) {
             svg += Line(middle, kPlotHeight - kBottom, middle, kPlotHeight - kBottom + 6, kInk, 1);
-            svg += Text(middle, kPlotHeight - kBottom + 6 + kFont, ShortDate(lan, week.monday));
+            svg += TickLabel(middle, ShortDate(lan, week.monday));
         }
     }
     svg += AxisTitle(QString::fromUtf8(texts.week));
@@ -241,6 +253,6 @@ QString ClassPlot(const std::vector<ClassWeek>& weeks, int lan)
     svg += Line(kLeft + 112, legendY, kLeft + 132, legendY, kInk, 3);
     svg += Text(kLeft + 138, legendY + kFont * 0.35, QString::fromUtf8(texts.median), "start");
     svg += Text(kLeft + 214, legendY + kFont * 0.35, QStringLiteral("12"), "start", QStringLiteral(" font-weight=\"bold\""));
-    svg += Text(kLeft + 236, legendY + kFont * 0.35, QStringLiteral("= ") + QString::fromUtf8(texts.pupilsPlayed), "start");
+    svg += Text(kLeft + 240, legendY + kFont * 0.35, QStringLiteral("= ") + QString::fromUtf8(texts.pupilsPlayed), "start");
     return svg + QStringLiteral("</svg>");
 }

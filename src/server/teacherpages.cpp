@@ -85,7 +85,7 @@ tr:nth-child(even) td{background:#f7faf5}
 .plot{display:block;width:100%;max-width:48em;height:auto;background:#fff;border:1px solid #dde5d8;margin:.6em 0}
 dl{display:grid;grid-template-columns:max-content auto;gap:.3em 1em;margin:1em 0}dt{font-weight:bold}dd{margin:0}
 .up{color:#1d6b12}.down{color:#b3261e}
-@media (max-width:600px){body{padding:.3em;font-size:14px}.wide{display:none}td,th{padding:.3em .25em}td.date{white-space:normal}dl{grid-template-columns:auto}}
+@media (max-width:600px){body{padding:.3em;font-size:14px}.wide{display:none}td,th{padding:.3em .25em}td.date,th{white-space:normal}td.spark svg{width:64px}dl{grid-template-columns:auto}}
 </style>)";
 
 QString Head(int lan, const QString& title)
