@@ -243,7 +243,9 @@ QByteArray SchoolPage(TeacherStore& store, const Page& page)
     const Column sorted = SortColumn(page);
     const QString desc = page.Value("desc");
     const bool descending = desc.isEmpty() ? DescendingFirst(sorted) : desc == u"1";
-    std::vector<PupilSummary> pupils = SummarisePupils(store.SchoolGames(page.school, bornYear), page.today, kTrendWeeks);
+    std::vector<StoredResult> games = store.SchoolGames(page.school, bornYear);
+    SortByPupilAndDate(games);
+    std::vector<PupilSummary> pupils = SummarisePupils(games, page.today, kTrendWeeks);
     SortPupils(pupils, sorted, descending, page.lan);
 
     QString html = Head(page.lan, page.school + QStringLiteral(" – ") + Tr(texts.pupils));
@@ -360,7 +362,9 @@ QByteArray GamesCsv(TeacherStore& store, const Page& page)
     };
     QString csv = line({topTen.value(1), topTen.value(2), Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score),
         Tr(texts.language), Tr(texts.competition)});
-    for (const StoredResult& game : store.SchoolGames(page.school, page.Number("born"))) {
+    std::vector<StoredResult> games = store.SchoolGames(page.school, page.Number("born"));
+    SortByPupilAndDate(games);
+    for (const StoredResult& game : games) {
         csv += line({game.name, game.surname, QString::number(game.bornYear), game.gameDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
             QString::number(game.difficulty), QString::number(game.score), game.language, game.matchId});
     }

@@ -15,9 +15,9 @@ inline constexpr const char* kSchoolOfToken = "SELECT school FROM school_links W
 
 #define BRICKWALL_GAME_COLUMNS "SELECT name, surname, school, born_year, score, difficulty, game_date, language, match_id FROM results "
 inline constexpr const char* kSchoolGames = BRICKWALL_GAME_COLUMNS
-    "WHERE school = ? ORDER BY surname, name, born_year, game_date, id";
+    "WHERE school = ?";
 inline constexpr const char* kSchoolGamesBornIn = BRICKWALL_GAME_COLUMNS
-    "WHERE school = ? AND born_year = ? ORDER BY surname, name, born_year, game_date, id";
+    "WHERE school = ? AND born_year = ?";
 inline constexpr const char* kPupilGames = BRICKWALL_GAME_COLUMNS
     "WHERE school = ? AND surname = ? AND name = ? AND born_year = ? ORDER BY game_date, id";
 #undef BRICKWALL_GAME_COLUMNS

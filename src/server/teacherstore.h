@@ -42,8 +42,9 @@ public:
     // The school of an open link with this token hash.
     virtual std::optional<QString> SchoolOfToken(const QByteArray& tokenHash) = 0;
 
-    // Every game of a school, by surname, name, year of birth and then date; a year of birth
-    // other than 0 selects those pupils only.
+    // Every game of a school in no particular order: a database sorting by names in its own
+    // collation takes longer than the rest of the page. A year of birth other than 0 selects
+    // those pupils only.
     virtual std::vector<StoredResult> SchoolGames(const QString& school, int bornYear) = 0;
     // Every game of one pupil by date.
     virtual std::vector<StoredResult> PupilGames(const QString& school, const PupilKey& pupil) = 0;

@@ -66,6 +66,13 @@ std::vector<ClassWeek> ClassWeeks(const std::vector<StoredResult>& games, QDate 
     return weeks;
 }
 
+void SortByPupilAndDate(std::vector<StoredResult>& games)
+{
+    std::sort(games.begin(), games.end(), [](const StoredResult& a, const StoredResult& b) {
+        return std::tie(a.surname, a.name, a.bornYear, a.gameDate) < std::tie(b.surname, b.name, b.bornYear, b.gameDate);
+    });
+}
+
 std::vector<PupilSummary> SummarisePupils(const std::vector<StoredResult>& games, QDate today, int trendWeeks)
 {
     const QDate firstTrendMonday = WeekStart(today).addDays(-7 * static_cast<qint64>(trendWeeks - 1));

@@ -47,8 +47,10 @@ struct PupilSummary {
     QDateTime lastGame;
     std::vector<std::optional<int>> weeklyBest; // the trend weeks, oldest first; empty weeks unset
 };
-// Groups a school's games by pupil. `games` come ordered by pupil and then by date, as the
-// store gives them; `trendWeeks` weeks up to the one holding `today` make the trend.
+// Puts games in order of pupil (surname, name, year of birth) and then date.
+void SortByPupilAndDate(std::vector<StoredResult>& games);
+// Groups a school's games by pupil. `games` come ordered as SortByPupilAndDate leaves them;
+// `trendWeeks` weeks up to the one holding `today` make the trend.
 std::vector<PupilSummary> SummarisePupils(const std::vector<StoredResult>& games, QDate today, int trendWeeks);
 
 // A score's change between two games of one pupil.

@@ -93,14 +93,15 @@ TEST(WeeklyStats, EachPupilCountsOnceAWeekWithTheirBestScore)
 
 TEST(WeeklyStats, PupilSummaryTakesTheLastGameByDateAndTheBestOfEachTrendWeek)
 {
-    // As the store gives them: by pupil, then by date.
-    const std::vector<StoredResult> games = {
+    // In the order a database may give them: the pupils' games mixed.
+    std::vector<StoredResult> games = {
+        Game("Anna", 2012, 280, "2026-12-03 10:00", 4),
+        Game("Bob", 2012, 70, "2026-12-09 10:00", 2),
+        Game("Anna", 2012, 50, "2026-12-08 10:00", 6),
         Game("Anna", 2012, 100, "2026-11-10 10:00", 3),
         Game("Anna", 2012, 300, "2026-12-01 10:00", 4),
-        Game("Anna", 2012, 280, "2026-12-03 10:00", 4),
-        Game("Anna", 2012, 50, "2026-12-08 10:00", 6),
-        Game("Bob", 2012, 70, "2026-12-09 10:00", 2),
     };
+    SortByPupilAndDate(games);
     const std::vector<PupilSummary> pupils = SummarisePupils(games, Day("2026-12-10"), 3);
     ASSERT_EQ(pupils.size(), 2u);
     const PupilSummary& anna = pupils[0];
