@@ -36,6 +36,7 @@ protected:
             Played(QStringLiteral("Cecílie"), QStringLiteral("Adamcová"), 2011, 400, 2, "2026-10-01 10:00"),
             Played(QStringLiteral("Cecílie"), QStringLiteral("Adamcová"), 2011, 200, 2, "2026-10-02 10:00"),
             Played(QStringLiteral("Dan"), QStringLiteral("Zelený"), 2012, 900, 9, "2026-12-09 10:00", kOtherSchool),
+            Played(QStringLiteral("=1+1"), QStringLiteral("Zelený"), 2012, 900, 9, "2026-12-09 10:00", kOtherSchool),
         });
         token_ = MakeSchoolLink(*database_->teachers, kTestSchool).toStdString();
         ServerConfig config;
@@ -158,6 +159,10 @@ TEST_P(TeacherPagesTest, TheCsvHoldsEveryGameOfTheSchoolOnly)
     EXPECT_NE(csv.body.find("Anna,Nováková,2012,2026-12-08 10:00:00,4,250,CZ,\r\n"), std::string::npos);
     EXPECT_EQ(std::count(csv.body.begin(), csv.body.end(), '\n'), 7);
     EXPECT_EQ(csv.body.find("Zelený"), std::string::npos);
+
+    // The other school's CSV: a name that a spreadsheet would take for a formula stays text.
+    const std::string other = "/school/" + MakeSchoolLink(*database_->teachers, kOtherSchool).toStdString();
+    EXPECT_NE(Get(other + "/games.csv?lang=CZ").body.find("\r\n'=1+1;Zelený;2012;"), std::string::npos);
 }
 
 TEST_P(TeacherPagesTest, ACompetitionPageReloadsItselfAndCountsEveryResultItHolds)

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "server/svgplot.h"
 #include "server/weeklystats.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,19 @@ TEST(WeeklyStats, ChangesRunFromTheFirstGameAndOverTheLast28Days)
 
     EXPECT_FALSE(ChangeOverFourWeeks({games.front(), games.back()}, today)) << "one game in the four weeks is no change";
     EXPECT_FALSE(ChangeSinceFirst({}));
+}
+
+TEST(WeeklyStats, TheScoreAxisEndsOnARoundNumberAboveTheHighestInThreeToSixSteps)
+{
+    const std::tuple<int, int, int> cases[] = {
+        // highest, top, step
+        {0, 10, 2}, {10, 10, 2}, {61, 80, 20}, {100, 100, 20}, {101, 120, 20}, {1234, 1250, 250}, {9999, 10000, 2000},
+    };
+    for (const auto& [highest, top, step] : cases) {
+        const ScoreAxis axis = ScoreAxisFor(highest);
+        EXPECT_EQ(axis.top, top) << highest;
+        EXPECT_EQ(axis.step, step) << highest;
+    }
 }
 
 } // namespace
