@@ -28,13 +28,14 @@ protected:
         if (!database_)
             GTEST_SKIP() << "no PostgreSQL test cluster (run through ctest)";
         const QString anna = QStringLiteral("Anna"), novakova = QStringLiteral("Nováková");
+        // Stored out of order, as results arrive from many PCs.
         database_->results->StoreBatch({
-            Played(anna, novakova, 2012, 100, 3, "2026-11-01 10:00"),
-            Played(anna, novakova, 2012, 300, 4, "2026-12-01 10:00"),
             Played(anna, novakova, 2012, 250, 4, "2026-12-08 10:00"),
-            Played(QStringLiteral("Bořek"), QStringLiteral("Černý"), 2012, 500, 1, "2026-12-09 10:00"),
-            Played(QStringLiteral("Cecílie"), QStringLiteral("Adamcová"), 2011, 400, 2, "2026-10-01 10:00"),
             Played(QStringLiteral("Cecílie"), QStringLiteral("Adamcová"), 2011, 200, 2, "2026-10-02 10:00"),
+            Played(anna, novakova, 2012, 100, 3, "2026-11-01 10:00"),
+            Played(QStringLiteral("Bořek"), QStringLiteral("Černý"), 2012, 500, 1, "2026-12-09 10:00"),
+            Played(anna, novakova, 2012, 300, 4, "2026-12-01 10:00"),
+            Played(QStringLiteral("Cecílie"), QStringLiteral("Adamcová"), 2011, 400, 2, "2026-10-01 10:00"),
             Played(QStringLiteral("Dan"), QStringLiteral("Zelený"), 2012, 900, 9, "2026-12-09 10:00", kOtherSchool),
             Played(QStringLiteral("=1+1"), QStringLiteral("Zelený"), 2012, 900, 9, "2026-12-09 10:00", kOtherSchool),
         });
