@@ -43,7 +43,7 @@ CREATE TABLE school_links (
   made_at TEXT NOT NULL,
   revoked_at TEXT
 );
-CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date);
+CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date, score, difficulty);
 )"},
     };
     return steps;
@@ -83,7 +83,7 @@ CREATE TABLE school_links (
   made_at TIMESTAMP NOT NULL,
   revoked_at TIMESTAMP
 );
-CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date);
+CREATE INDEX results_by_school ON results (school, surname, name, born_year, game_date, score, difficulty);
 )"},
     };
     return steps;

@@ -182,7 +182,7 @@ QString BornFilter(const Page& page, const std::vector<int>& years, int chosen)
 {
     const TeacherTexts& texts = page.Texts();
     QString form = QStringLiteral("<form method=\"get\" action=\"/school/%1\"><input type=\"hidden\" name=\"lang\" value=\"%2\">")
-                       .arg(page.token, Translations::LanguageCode(page.lan));
+                       .arg(Escape(page.token), Translations::LanguageCode(page.lan));
     for (const char* kept : {"sort", "desc"}) {
         if (!page.Value(kept).isEmpty())
             form += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">").arg(QLatin1String(kept), Escape(page.Value(kept)));
@@ -209,8 +209,9 @@ QString PupilTable(const Page& page, const std::vector<PupilSummary>& pupils, Co
         // A phone shows who plays, when and how it goes: name, games, last game and trend.
         const bool wide = column == Column::Born || column == Column::Best || column == Column::Last || column == Column::Level;
         const bool number = column != Column::Pupil && column != Column::LastGame;
-        html += QStringLiteral("<th class=\"%1\"><a%2 href=\"%3\">%4</a>%5</th>")
-                    .arg(QString(number ? QStringLiteral("n") : QString()) + (wide ? QStringLiteral(" wide") : QString()), on ? QStringLiteral(" class=\"on\"") : QString(),
+        const QString classes = QStringList{number ? QStringLiteral("n") : QString(), wide ? QStringLiteral("wide") : QString()}.join(u' ').trimmed();
+        html += QStringLiteral("<th%1><a%2 href=\"%3\">%4</a>%5</th>")
+                    .arg(classes.isEmpty() ? QString() : QStringLiteral(" class=\"%1\"").arg(classes), on ? QStringLiteral(" class=\"on\"") : QString(),
                         Href(page, "", {{"sort", QLatin1String(kColumnCodes[c])}, {"desc", nextDescending ? QStringLiteral("1") : QStringLiteral("0")}, {"born", BornValue(bornYear)}}),
                         Escape(headings[c]), arrow);
     }
@@ -362,7 +363,7 @@ QByteArray GamesCsv(TeacherStore& store, const Page& page)
     };
     QString csv = line({topTen.value(1), topTen.value(2), Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score),
         Tr(texts.language), Tr(texts.competition)});
-    std::vector<StoredResult> games = store.SchoolGames(page.school, page.Number("born"));
+    std::vector<StoredResult> games = store.SchoolGamesInFull(page.school, page.Number("born"));
     SortByPupilAndDate(games);
     for (const StoredResult& game : games) {
         csv += line({game.name, game.surname, QString::number(game.bornYear), game.gameDate.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),

@@ -77,9 +77,28 @@ public:
 
     std::vector<StoredResult> SchoolGames(const QString& school, int bornYear) override
     {
+        ResultPtr result = bornYear == 0 ? Exec(TeacherQueries::kSchoolGames, {school})
+                                         : Exec(TeacherQueries::kSchoolGamesBornIn, {school, QString::number(bornYear)});
+        std::vector<StoredResult> games;
+        games.reserve(PQntuples(result.get()));
+        for (int r = 0; r < PQntuples(result.get()); ++r) {
+            StoredResult game;
+            game.name = Text(result, r, 0);
+            game.surname = Text(result, r, 1);
+            game.bornYear = Text(result, r, 2).toInt();
+            game.score = Text(result, r, 3).toInt();
+            game.difficulty = Text(result, r, 4).toInt();
+            game.gameDate = GameDateFromStoredText(Text(result, r, 5));
+            games.push_back(std::move(game));
+        }
+        return games;
+    }
+
+    std::vector<StoredResult> SchoolGamesInFull(const QString& school, int bornYear) override
+    {
         if (bornYear == 0)
-            return Games(TeacherQueries::kSchoolGames, {school});
-        return Games(TeacherQueries::kSchoolGamesBornIn, {school, QString::number(bornYear)});
+            return Games(TeacherQueries::kSchoolGamesInFull, {school});
+        return Games(TeacherQueries::kSchoolGamesInFullBornIn, {school, QString::number(bornYear)});
     }
 
     std::vector<StoredResult> PupilGames(const QString& school, const PupilKey& pupil) override

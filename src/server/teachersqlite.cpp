@@ -64,9 +64,29 @@ public:
 
     std::vector<StoredResult> SchoolGames(const QString& school, int bornYear) override
     {
+        std::vector<StoredResult> games;
+        auto eachRow = [&](sqlite3_stmt* row) {
+            StoredResult game;
+            game.name = Text(row, 0);
+            game.surname = Text(row, 1);
+            game.bornYear = sqlite3_column_int(row, 2);
+            game.score = sqlite3_column_int(row, 3);
+            game.difficulty = sqlite3_column_int(row, 4);
+            game.gameDate = GameDateFromStoredText(Text(row, 5));
+            games.push_back(std::move(game));
+        };
         if (bornYear == 0)
-            return Games(TeacherQueries::kSchoolGames, {school});
-        return Games(TeacherQueries::kSchoolGamesBornIn, {school, bornYear});
+            Run(TeacherQueries::kSchoolGames, {school}, eachRow);
+        else
+            Run(TeacherQueries::kSchoolGamesBornIn, {school, bornYear}, eachRow);
+        return games;
+    }
+
+    std::vector<StoredResult> SchoolGamesInFull(const QString& school, int bornYear) override
+    {
+        if (bornYear == 0)
+            return Games(TeacherQueries::kSchoolGamesInFull, {school});
+        return Games(TeacherQueries::kSchoolGamesInFullBornIn, {school, bornYear});
     }
 
     std::vector<StoredResult> PupilGames(const QString& school, const PupilKey& pupil) override

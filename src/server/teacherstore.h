@@ -44,8 +44,10 @@ public:
 
     // Every game of a school in no particular order: a database sorting by names in its own
     // collation takes longer than the rest of the page. A year of birth other than 0 selects
-    // those pupils only.
+    // those pupils only. SchoolGames fills name, surname, year of birth, score, level and date,
+    // all read from one index; SchoolGamesInFull every field.
     virtual std::vector<StoredResult> SchoolGames(const QString& school, int bornYear) = 0;
+    virtual std::vector<StoredResult> SchoolGamesInFull(const QString& school, int bornYear) = 0;
     // Every game of one pupil by date.
     virtual std::vector<StoredResult> PupilGames(const QString& school, const PupilKey& pupil) = 0;
     // The years of birth of a school's pupils, in order.
