@@ -91,7 +91,9 @@ bool ResolveListen(const QString& listen, sockaddr_storage* address, QString* er
 } // namespace
 
 HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now, TeacherStore* teachers)
-    : store_(store), teachers_(teachers), teacherPages_(teachers ? std::make_unique<TeacherPages>(*teachers) : nullptr), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
+    : store_(store), teachers_(teachers),
+      teacherPages_(teachers ? std::make_unique<TeacherPages>(*teachers) : nullptr),
+      config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit),
       committer_(std::make_unique<GroupCommitter>(store_))
 {
 }
