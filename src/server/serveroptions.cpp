@@ -36,7 +36,7 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The central results list of the typing game: receives results at POST /RegisterResult.aspx and shows\n"
-        "the lists at /, /match/<id> and /results.csv.\n\n"
+        "the lists at /, /match/<id> and /results.csv, and each school's private pages at /school/<token>.\n\n"
         "  brickwall-server [options]                 serve\n"
         "  brickwall-server delete --name N --surname S --school SCHOOL [--data-dir DIR | --database ADDRESS]\n"
         "                                             remove a pupil's results\n"
