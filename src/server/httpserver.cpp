@@ -4,6 +4,8 @@
 
 #include "server/httpserver.h"
 
+#include "server/schooltoken.h"
+
 #include <QThread>
 #include <arpa/inet.h>
 #include <cerrno>
@@ -194,8 +196,9 @@ bool ResolveListen(const QString& listen, sockaddr_storage* address, QString* er
 
 } // namespace
 
-HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now)
-    : store_(store), config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit), health_(store_),
+HttpServer::HttpServer(ResultStore& store, ServerConfig config, Now now, TeacherStore* teachers)
+    : store_(store), teachers_(teachers), teacherPages_(teachers ? std::make_unique<TeacherPages>(*teachers) : nullptr),
+      config_(std::move(config)), now_(std::move(now)), limiter_(config_.rateLimit), health_(store_),
       watch_(std::chrono::seconds(config_.requestSeconds)), pages_(kPageThreads, kPageQueueCapacity),
       committer_(std::make_unique<GroupCommitter>(store_, 1000, [this](bool stored) { health_.BatchStored(stored); }))
 {
@@ -333,8 +336,8 @@ void HttpServer::Completed(void* self, MHD_Connection* connection, void** contex
         return;
     if (server->config_.accessLog) {
         const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - request->start).count();
-        // Method, path and status only: the query carries children's names.
-        std::fprintf(stderr, "%s %s %d %.1fms\n", LogText(request->method, 16).c_str(), LogText(request->path).c_str(),
+        // Method, path and status only: the query carries children's names, a school's path its token.
+        std::fprintf(stderr, "%s %s %d %.1fms\n", LogText(request->method, 16).c_str(), LogText(LoggedPath(request->path)).c_str(),
             request->status, micros / 1000.0);
     }
     delete request;
@@ -351,7 +354,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
             return Reply(connection, request, MHD_HTTP_METHOD_NOT_ALLOWED, "use POST\n", kText);
         return ReceiveResult(connection, request);
     }
-    const bool known = path == "/" || path == "/results.csv" || path == "/healthz" || path.starts_with("/match/");
+    const bool school = teacherPages_ && path.starts_with(kSchoolPathPrefix);
+    const bool known = path == "/" || path == "/results.csv" || path == "/healthz" || path.starts_with("/match/") || school;
     if (!known)
         return Reply(connection, request, MHD_HTTP_NOT_FOUND, "not found\n", kText);
     if (!read)
@@ -360,6 +364,8 @@ MHD_Result HttpServer::Route(MHD_Connection* connection, Request& request)
         const bool healthy = health_.Healthy();
         return Reply(connection, request, healthy ? MHD_HTTP_OK : MHD_HTTP_SERVICE_UNAVAILABLE, healthy ? "ok\n" : "not ok\n", kText);
     }
+    if (school)
+        return ShowSchool(connection, request);
     if (path.starts_with("/match/"))
         return ShowMatch(connection, request, QString::fromUtf8(path.substr(7)));
     return ShowList(connection, request, path == "/results.csv");
@@ -450,10 +456,34 @@ MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, c
     list.allLanguages = true;
     list.period = ListRequest::Period::AllTime;
     list.school.clear();
-    const QDate today = now_().date();
-    return ServePage(connection, request, "match " + list.Key().toStdString(), [this, list, today] {
-        return MatchPage(list, ReadSlice(store_, list.Filter(today)), config_.style, today);
+    const QDateTime now = now_();
+    const QDate today = now.date();
+    return ServePage(connection, request, "match " + list.Key().toStdString(), [this, list, today, now] {
+        const long long results = teachers_ ? teachers_->MatchResultCount(list.matchId) : -1;
+        return MatchPage(list, ReadSlice(store_, list.Filter(today)), config_.style, today, results, now.time());
     }, kHtml);
+}
+
+MHD_Result HttpServer::ShowSchool(MHD_Connection* connection, Request& request)
+{
+    const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
+    const QueryValues query = Arguments(connection);
+    const int lan = ListRequest::FromQuery(query, accept ? accept : "").lan;
+    try {
+        const TeacherReply reply = teacherPages_->Answer(request.path, query, lan, now_().date());
+        switch (reply.kind) {
+        case TeacherReply::Kind::Html:
+            return Reply(connection, request, MHD_HTTP_OK, reply.body, kHtml);
+        case TeacherReply::Kind::Csv:
+            return Reply(connection, request, MHD_HTTP_OK, reply.body, kCsv);
+        case TeacherReply::Kind::NotFound:
+            break;
+        }
+        return Reply(connection, request, MHD_HTTP_NOT_FOUND, "not found\n", kText);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "reading a school's page failed: %s\n", e.what());
+        return Reply(connection, request, MHD_HTTP_SERVICE_UNAVAILABLE, "database unavailable\n", kText);
+    }
 }
 
 MHD_Result HttpServer::Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type)

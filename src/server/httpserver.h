@@ -13,6 +13,7 @@
 #include "server/submission.h"
 #include "server/trustedproxies.h"
 #include "server/workqueue.h"
+#include "server/teacherpages.h"
 
 #include <QDateTime>
 #include <QString>
@@ -46,7 +47,8 @@ class HttpServer {
 public:
     using Now = std::function<QDateTime()>;
 
-    HttpServer(ResultStore& store, ServerConfig config, Now now = &QDateTime::currentDateTime);
+    // With a teacher store, the schools' private pages are served too.
+    HttpServer(ResultStore& store, ServerConfig config, Now now = &QDateTime::currentDateTime, TeacherStore* teachers = nullptr);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
@@ -72,6 +74,7 @@ private:
     MHD_Result ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId);
     // Answers from the cache, or makes the page on the page queue and answers when it is made.
     MHD_Result ServePage(MHD_Connection* connection, Request& request, const std::string& key, std::function<QByteArray()> make, const char* type);
+    MHD_Result ShowSchool(MHD_Connection* connection, Request& request);
     MHD_Result Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type);
 
     struct CachedPage {
@@ -80,6 +83,8 @@ private:
     };
 
     ResultStore& store_;
+    TeacherStore* teachers_;
+    std::unique_ptr<TeacherPages> teacherPages_;
     const ServerConfig config_;
     const Now now_;
     RateLimiter limiter_;

@@ -5,6 +5,7 @@
 #include "server/listpage.h"
 
 #include "lang/translations.h"
+#include "server/livematch.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -143,12 +144,12 @@ td.months{background:rgb(255,0,0)!important;color:#fff}
 // The pages' language tags, in language index order.
 const char* const kHtmlLanguages[] = {"cs", "de", "pl", "sk", "en"};
 
-QString PageHead(int lan, const QString& title)
+QString PageHead(int lan, const QString& title, const QString& extraHead = {})
 {
     return QStringLiteral("<!DOCTYPE html>\n<html lang=\"%1\"><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                          "<title>%2</title>%3</head><body>\n")
-        .arg(QLatin1String(kHtmlLanguages[lan]), Escape(title), QLatin1String(kStyle));
+                          "%4<title>%2</title>%3</head><body>\n")
+        .arg(QLatin1String(kHtmlLanguages[lan]), Escape(title), QLatin1String(kStyle), extraHead);
 }
 
 QString LanguageLinks(const ListRequest& request, const char* path, const QString& matchId)
@@ -370,14 +371,16 @@ QByteArray ListPage(const ListRequest& request, const ListSlice& slice, const Li
     return html.toUtf8();
 }
 
-QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today)
+QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today,
+    long long results, QTime shownAt)
 {
     const PageTexts& texts = kTexts[request.lan];
     const QString title = Tr(texts.competition) + QStringLiteral(": ") + request.matchId;
-    QString html = PageHead(request.lan, title);
+    QString html = PageHead(request.lan, title, MatchRefreshHead());
     html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
     const QByteArray path = ("/match/" + UrlValue(request.matchId)).toUtf8();
     html += LanguageLinks(request, path.constData(), QString());
+    html += MatchCountLine(request.lan, results < 0 ? slice.total : results, shownAt);
     html += CountLine(request, slice);
     html += ResultTable(request, slice, style, today);
     html += PageLinks(request, slice, path.constData(), QString());

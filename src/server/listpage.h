@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 // What a list page or the CSV file shows, read from its query.
@@ -55,7 +56,10 @@ struct ListStyle {
 // The central list as one HTML page, readable without script and on a phone.
 QByteArray ListPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today);
 // One competition's list (every language, all time).
-QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today);
+// It reloads itself and tells how many results the competition holds (`results`; the list's
+// total when not given) as of `shownAt`.
+QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today,
+    long long results = -1, QTime shownAt = QTime());
 // The same rows as a CSV file: UTF-8 with a byte-order mark so spreadsheets keep the national
 // letters, ";" between fields (",", as English spreadsheets expect, for English). No cell, and no
 // piece of a cell after either separator, begins as a formula would.

@@ -7,6 +7,7 @@
 #include "server/httpserver.h"
 #include "server/retention.h"
 #include "server/serveroptions.h"
+#include "server/teacherstore.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -49,11 +50,21 @@ void RaiseOpenFilesLimit()
     }
 }
 
+int SchoolLinkCommand(const ServerOptions& options)
+{
+    const std::unique_ptr<TeacherStore> teachers = OpenTeacherStore(options.database);
+    QString output;
+    const int code = RunSchoolLink(*teachers, options.schoolLink, QDateTime::currentDateTime(), &output);
+    std::fputs(output.toUtf8().constData(), stdout);
+    return code;
+}
+
 int Serve(ResultStore& store, const ServerOptions& options, const sigset_t& stopSignals)
 {
     RetentionSweeper retention(store, options.keepDays);
     retention.Start();
-    HttpServer server(store, options.config);
+    const std::unique_ptr<TeacherStore> teachers = OpenTeacherStore(options.database);
+    HttpServer server(store, options.config, &QDateTime::currentDateTime, teachers.get());
     QString error;
     if (!server.Start(&error)) {
         std::fprintf(stderr, "brickwall-server: %s\n", qPrintable(error));
@@ -115,6 +126,8 @@ int main(int argc, char* argv[])
         const std::unique_ptr<ResultStore> store = OpenStore(options->database);
         if (options->command == ServerOptions::Command::DeletePupil)
             return DeletePupil(*store, *options);
+        if (options->command == ServerOptions::Command::SchoolLink)
+            return SchoolLinkCommand(*options);
         return Serve(*store, *options, stopSignals);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "brickwall-server: %s\n", e.what());

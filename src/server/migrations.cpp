@@ -46,6 +46,18 @@ CREATE TABLE school_words (
 ) WITHOUT ROWID;
 CREATE INDEX results_by_school ON results (school, language, score DESC, game_date);
 )"},
+        // Version 3: links that open a school's private pages (only a hash of each token is kept),
+        // and the school's games read by pupil and date.
+        {3, R"(
+CREATE TABLE school_links (
+  id INTEGER PRIMARY KEY,
+  school TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  made_at TEXT NOT NULL,
+  revoked_at TEXT
+);
+CREATE INDEX results_by_school_pupil ON results (school, surname, name, born_year, game_date, score, difficulty);
+)"},
     };
     return steps;
 }
@@ -86,6 +98,18 @@ CREATE TABLE school_words (
   PRIMARY KEY (word, school_id)
 );
 CREATE INDEX results_by_school ON results (school, language, score DESC, game_date);
+)"},
+        // Version 3: links that open a school's private pages (only a hash of each token is kept),
+        // and the school's games read by pupil and date.
+        {3, R"(
+CREATE TABLE school_links (
+  id BIGSERIAL PRIMARY KEY,
+  school TEXT NOT NULL,
+  token_hash TEXT NOT NULL UNIQUE,
+  made_at TIMESTAMP NOT NULL,
+  revoked_at TIMESTAMP
+);
+CREATE INDEX results_by_school_pupil ON results (school, surname, name, born_year, game_date, score, difficulty);
 )"},
     };
     return steps;

@@ -37,12 +37,14 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "The central results list of the typing game: receives results at POST /RegisterResult.aspx and shows\n"
-        "the lists at /, /match/<id> and /results.csv.\n\n"
+        "the lists at /, /match/<id> and /results.csv, and each school's private pages at /school/<token>.\n\n"
         "  brickwall-server [options]                 serve\n"
         "  brickwall-server delete --name N --surname S --school SCHOOL [--data-dir DIR | --database ADDRESS]\n"
         "                                             remove a pupil's results\n"
         "  brickwall-server backup FILE [--data-dir DIR]\n"
-        "                                             copy the SQLite database while it serves"));
+        "                                             copy the SQLite database while it serves\n"
+        "  brickwall-server school-link --school SCHOOL [--public-url URL] [--revoke | --list] [--data-dir DIR | --database ADDRESS]\n"
+        "                                             print a link to a school's private pages; end them; list the schools"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Show the version."));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address and port to listen on (default 127.0.0.1:8080; [::]:8080 for every IPv6 and IPv4 address)."), QStringLiteral("host:port"), QStringLiteral("127.0.0.1:8080"));
@@ -64,9 +66,13 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("delete: the pupil's first name."), QStringLiteral("text"));
     const QCommandLineOption surname(QStringLiteral("surname"), QStringLiteral("delete: the pupil's surname."), QStringLiteral("text"));
     const QCommandLineOption school(QStringLiteral("school"), QStringLiteral("delete: the pupil's school."), QStringLiteral("text"));
+    const QCommandLineOption publicUrl(QStringLiteral("public-url"), QStringLiteral("school-link: the address the server is reached at, as https://results.example.org (default: http:// and --listen)."), QStringLiteral("url"));
+    const QCommandLineOption revoke(QStringLiteral("revoke"), QStringLiteral("school-link: end every link of the school."));
+    const QCommandLineOption listLinks(QStringLiteral("list"), QStringLiteral("school-link: list the schools and when each link was made."));
     parser.addOptions({help, version, configFile, listen, dataDir, database, newest, oldest, rateLimit, trustedProxies, keepDays,
-        fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, or nothing to serve."), QStringLiteral("[delete | backup FILE]"));
+        fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school, publicUrl, revoke, listLinks});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, school-link, or nothing to serve."),
+        QStringLiteral("[delete | backup FILE | school-link]"));
     parser.addOptions({perAddress, requestTime});
 
     if (!parser.parse(arguments))
@@ -101,6 +107,20 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     } else if (positional.size() == 2 && positional[0] == u"backup") {
         options.command = ServerOptions::Command::Backup;
         options.backupFile = positional[1];
+    } else if (positional == QStringList{QStringLiteral("school-link")}) {
+        options.command = ServerOptions::Command::SchoolLink;
+        SchoolLinkRequest& link = options.schoolLink;
+        link.school = parser.value(school).trimmed();
+        link.publicUrl = parser.isSet(publicUrl) ? parser.value(publicUrl).trimmed() : QStringLiteral("http://") + parser.value(listen);
+        if (parser.isSet(revoke) && parser.isSet(listLinks))
+            return Fail(message, failed, QStringLiteral("school-link takes --revoke or --list, not both"));
+        link.action = parser.isSet(revoke) ? SchoolLinkRequest::Action::Revoke
+            : parser.isSet(listLinks)      ? SchoolLinkRequest::Action::List
+                                           : SchoolLinkRequest::Action::Make;
+        if (link.action != SchoolLinkRequest::Action::List && link.school.isEmpty())
+            return Fail(message, failed, QStringLiteral("school-link needs --school"));
+        if (!link.publicUrl.startsWith(u"https://") && !link.publicUrl.startsWith(u"http://"))
+            return Fail(message, failed, QStringLiteral("--public-url takes an http:// or https:// address"));
     } else if (!positional.isEmpty()) {
         return Fail(message, failed, QStringLiteral("unknown command %1").arg(positional.join(u' ')));
     }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "server/httpserver.h"
+#include "server/schoollink.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,13 +13,14 @@
 
 // The command line of brickwall-server, after the configuration file that --config names.
 struct ServerOptions {
-    enum class Command { Serve, DeletePupil, Backup };
+    enum class Command { Serve, DeletePupil, Backup, SchoolLink };
     Command command = Command::Serve;
     ServerConfig config;
     QString database; // a postgresql:// address or an SQLite file
     QString name, surname, school; // of the pupil to delete
     QString backupFile;            // where backup writes the copy
     int keepDays = 730;            // games older than this are deleted: two school years
+    SchoolLinkRequest schoolLink;
 };
 
 // Reads the arguments (argv[0] first). On a mistake or --help/--version returns nothing with
