@@ -9,20 +9,24 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "app/playfield.h"
 #include "app/soundplayer.h"
 #include "app/startinglanguage.h"
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
 #include "field/watches.h"
 #include "lang/aboutform.h"
+#include "lang/accessibletexts.h"
 #include "lang/languageform.h"
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
@@ -40,6 +44,8 @@ constexpr int kClientWidth = 11880;
 constexpr int kClientHeight = 7845;
 constexpr int kGramophoneOn = 54;
 constexpr int kGramophoneOff = 55;
+// Letters, digits and the usual marks are bricks; a function key switches the sound in a game.
+const QKeySequence kSoundKey(Qt::Key_F2);
 
 // The pictures of language L are numbered from 10000 + 40 L.
 int LanguagePicture(int lan, int offset)
@@ -65,6 +71,17 @@ QCursor HandCursor()
 {
     // The fingertip of the pointer picture is its hot spot.
     return QCursor(QPixmap(QStringLiteral(":/cursors/1.png")), 10, 1);
+}
+
+// "0:01:05,3": the clock's hours, minutes, seconds and tenths as a screen reader says them.
+QString ClockText(int32_t ms)
+{
+    const int32_t tenths = ms / 100;
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(tenths / 36000)
+        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
 }
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
@@ -116,6 +133,9 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     buttonWords_->SetLanguage(engine_.Lan());
     LoadWindowPictures();
     SetText();
+    // Only the play field sets the size: a tiling compositor floats a window of fixed size
+    // instead of stretching it over the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     field_->setFocus();
 }
 
@@ -168,14 +188,17 @@ void MainForm::BuildPanel()
     pbStart_->setGeometry(TwipRect(1185, 3885, 1050, 300));
     pbStart_->setToolTip(QStringLiteral("Start!"));
     connect(pbStart_, &PictureButton::clicked, this, &MainForm::pbStart_Click);
+    setTabOrder(field_, pbStart_);
 
     pbLights_ = PictureLabel(field_, "pbLights", TwipRect(1530, 4395, 450, 1500));
     pbGramophon_ = PictureLabel(field_, "pbGramophon", TwipRect(825, 5940, 510, 585));
     pbSound_ = new PictureButton(field_);
     pbSound_->setObjectName(QStringLiteral("pbSound"));
     pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
+    pbSound_->setCheckable(true);
+    pbSound_->setChecked(true);
     connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
-
+    setTabOrder(pbStart_, pbSound_);
 }
 
 void MainForm::BuildMenus()
@@ -186,6 +209,10 @@ void MainForm::BuildMenus()
     topChart_ = game_->addAction(QString(), this, &MainForm::TopChart_Click);
     language_ = game_->addAction(QString(), this, &MainForm::Language_Click);
     connectionButton_ = game_->addAction(QString(), this, &MainForm::ConnectionButton_Click);
+    sound_ = game_->addAction(QString(), this, &MainForm::pbSound_Click);
+    sound_->setCheckable(true);
+    sound_->setChecked(true);
+    sound_->setShortcut(kSoundKey);
     game_->addSeparator();
     endOfApp_ = game_->addAction(QString(), this, &MainForm::EndOfApp_Click);
     endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -240,6 +267,44 @@ void MainForm::SetText()
     about_->setText(entry(6));
     connectionButton_->setText(entry(9));
     setWindowTitle(Translations::MainFormCaption(engine_.Lan()));
+    SetAccessibleTexts();
+}
+
+// The names a screen reader gives the controls and displays that show pictures, not text.
+void MainForm::SetAccessibleTexts()
+{
+    using AccessibleTexts::Entry;
+    const int lan = engine_.Lan();
+    const QString sound = AccessibleTexts::Text(Entry::Sound, lan);
+    pbStart_->setAccessibleName(AccessibleTexts::Text(Entry::Start, lan));
+    pbSound_->setAccessibleName(sound);
+    pbSound_->setToolTip(sound + QStringLiteral(" (") + kSoundKey.toString(QKeySequence::NativeText) + u')');
+    sound_->setText(sound);
+    field_->setAccessibleName(AccessibleTexts::Text(Entry::Wall, lan));
+    ScoreShown(static_cast<int16_t>(gameScore_->Value()));
+    GameTimeShown(engine_.GameTime());
+    RoundTimeShown(0);
+    DescribeCurrentLine();
+}
+
+// The play field tells the characters left in the line being typed.
+void MainForm::DescribeCurrentLine()
+{
+    const int lan = engine_.Lan();
+    const int current = engine_.CurrentLine();
+    if (!engine_.GameActive() || current < 0) {
+        field_->setAccessibleDescription(AccessibleTexts::Text(AccessibleTexts::Entry::NoLine, lan));
+        return;
+    }
+    QStringList left;
+    const Line& line = engine_.Lines(current);
+    for (int i = 0; i < Line::FieldCount; ++i) {
+        const QString word = line.FieldChar(i);
+        if (!word.isEmpty())
+            left << AccessibleTexts::BrickText(word, lan);
+    }
+    field_->setAccessibleDescription(AccessibleTexts::Text(AccessibleTexts::Entry::CharactersLeft, lan) + u' '
+                                     + left.join(u' '));
 }
 
 void MainForm::CentreOnScreen()
@@ -272,7 +337,12 @@ void MainForm::pbSound_Click()
         SetLanguagePictures();
         pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
     }
-    field_->setFocus();
+    pbSound_->setChecked(engine_.SoundOn());
+    sound_->setChecked(engine_.SoundOn());
+    // A key on the focused switch leaves the focus there; a click or the shortcut gives the
+    // keys back to the game.
+    if (!pbSound_->hasFocus())
+        field_->setFocus();
 }
 
 void MainForm::NewGame_Click()
@@ -352,14 +422,36 @@ void MainForm::TakeBackFocus()
     field_->setFocus();
 }
 
-// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
-// list already open only comes forward; it reloads on its own button.
+// A window of ours has closed: the window that opened it comes to the front with the focus
+// it had; the main window when that one has gone too.
+void MainForm::ReturnFocusTo(const QPointer<QWidget>& opener)
+{
+    if (opener && opener != this && opener->isVisible()) {
+        opener->raise();
+        opener->activateWindow();
+        return;
+    }
+    TakeBackFocus();
+}
+
 void MainForm::TopChart_Click()
+{
+    OpenTopTen(this);
+}
+
+// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
+// list already open only comes forward; it reloads on its own button. It stands over the window
+// that opened it and gives the focus back to that one.
+void MainForm::OpenTopTen(QWidget* opener)
 {
     if (!topTen_) {
         auto* form = new TopTen(MakeOnlineContext(), this);
         connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
-        connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+        connect(form, &QObject::destroyed, this, [this, back = QPointer<QWidget>(opener)] { ReturnFocusTo(back); });
+        if (opener != this && opener->windowHandle()) {
+            form->winId();
+            form->windowHandle()->setTransientParent(opener->windowHandle());
+        }
         topTen_ = form;
     }
     if (const QScreen* screen = this->screen())
@@ -464,7 +556,7 @@ void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
         gameFinishForm_->disconnect(this);
     CloseResultsWindows();
     auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
-    connect(form, &GameFinishForm::TopChartRequested, this, &MainForm::TopChart_Click);
+    connect(form, &GameFinishForm::TopChartRequested, this, [this, form] { OpenTopTen(form); });
     connect(form, &GameFinishForm::NewGameRequested, this, &MainForm::NewGameFromEndOfGameWindow);
     // Closing the end-of-game window, in any way, also closes the top-20 list.
     connect(form, &QObject::destroyed, this, [this] {
@@ -490,21 +582,30 @@ void MainForm::TimersChanged()
     follow(timerStart_, engine_.TimerStartOn());
     follow(timerMain_, engine_.TimerMainOn());
     follow(timerRound_, engine_.TimerRoundOn());
+    field_->SetHoldsFocus(engine_.GameActive());
 }
 
 void MainForm::ScoreShown(int16_t score)
 {
     gameScore_->SetScore(score);
+    gameScore_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::Score, engine_.Lan()) + u' '
+                                  + QString::number(gameScore_->Value()));
 }
 
 void MainForm::GameTimeShown(int32_t ms)
 {
-    mainWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
+    const int32_t shown = std::min(ms, Watches::Overflow - 1);
+    mainWatches_->SetTime(shown);
+    mainWatches_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::GameTime, engine_.Lan()) + u' '
+                                    + ClockText(shown));
 }
 
 void MainForm::RoundTimeShown(int32_t ms)
 {
-    roundWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
+    const int32_t shown = std::min(ms, Watches::Overflow - 1);
+    roundWatches_->SetTime(shown);
+    roundWatches_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::RoundTime, engine_.Lan()) + u' '
+                                     + ClockText(shown));
 }
 
 void MainForm::LightsShown(int picture)
@@ -522,11 +623,13 @@ void MainForm::WallChanged()
 {
     for (LineWidget* line : lines_)
         line->Refresh();
+    DescribeCurrentLine();
 }
 
 void MainForm::LineChanged(int line)
 {
     lines_.at(static_cast<size_t>(line))->Refresh();
+    DescribeCurrentLine();
 }
 
 void MainForm::SoundRequested(const QString& fileName)

@@ -80,6 +80,10 @@ private:
     void PlaceArrow(QLabel* arrow, const Arrow& state);
     bool ConfirmEndOfRunningGame();
     void TakeBackFocus();
+    void ReturnFocusTo(const QPointer<QWidget>& opener);
+    void OpenTopTen(QWidget* opener);
+    void SetAccessibleTexts();
+    void DescribeCurrentLine();
 
     // Every other window opens through one of these.
     void OpenNewGameWindow();
@@ -136,6 +140,7 @@ private:
     QAction* connectionButton_ = nullptr;
     QAction* endOfApp_ = nullptr;
     QAction* about_ = nullptr;
+    QAction* sound_ = nullptr;
 
     QTimer* timerStart_ = nullptr;
     QTimer* timerMain_ = nullptr;
