@@ -19,6 +19,7 @@
 #include "app/startinglanguage.h"
 #include "app/stateprobe.h"
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "storage/settings.h"
 
 namespace {
@@ -32,6 +33,16 @@ void KeepLargeBlocksOutOfTheHeap()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
+}
+
+// Qt picks its X11 plugin unless the session says it is a Wayland one; a compositor started
+// without a session manager (a kiosk, a test) gives only WAYLAND_DISPLAY, and with no X
+// display the X11 plugin cannot start. The user's own QT_QPA_PLATFORM always wins.
+void PreferWaylandWithoutX()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "wayland");
 }
 
 struct Options {
@@ -104,6 +115,7 @@ int main(int argc, char* argv[])
     if (!options)
         return exitCode;
 
+    PreferWaylandWithoutX();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brickwall.Brickwall"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.brickwall.Brickwall")));
@@ -111,6 +123,7 @@ int main(int argc, char* argv[])
         RegisterHiDpiPictures();
     const QString dataDir = ResolveDataDirectory(options->dataDir);
     Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
+    HighContrast::SetOn(Settings::ReadHighContrast(dataDir) || HighContrast::DesktopAsks());
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
     StateProbe* probe = options->stateFile.isEmpty() ? nullptr : new StateProbe(options->stateFile, &app);

@@ -432,6 +432,11 @@ bool ReadMatchDefault(const QString& dataDir)
     return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/match/default")));
 }
 
+bool ReadHighContrast(const QString& dataDir)
+{
+    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/display/highcontrast")));
+}
+
 bool IsMatchFlag(const QString& text)
 {
     return text.toLower() == QStringLiteral("true");

@@ -18,6 +18,7 @@
 //     connection/login         the proxy login
 //     connection/passwd        the proxy password, plain text (the file is kept owner-only)
 //     course/students          optional: the typing course's students folder
+//     display/highcontrast     optional: "true" (any letter case) for the high-contrast colours
 //
 // The file is read afresh at every call. The program replaces the texts of existing connection
 // elements and nothing else: every other byte of the file (declaration, encoding, comments, line
@@ -69,6 +70,10 @@ int16_t LanguageForLocale(const QString& localeName);
 // connection, time-out 1 minute, empty login and password), mode 0600. An existing file is never
 // touched. Returns whether the folder now holds a settings file.
 bool EnsureSettingsFile(const QString& dataDir, const QString& systemLocaleName);
+
+// The high-contrast flag: settings/display/highcontrast equals "true" in any letter case. New
+// files leave the element out, so that a PC-wide default is not overridden by the pupil's file.
+bool ReadHighContrast(const QString& dataDir);
 
 // The typing course's students folder from settings/course/students, blanks around it removed;
 // a relative folder is taken relative to the data folder. Empty when not set: no course.
