@@ -14,7 +14,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 
 #include "app/playfield.h"
 #include "app/soundplayer.h"
@@ -423,7 +422,7 @@ void MainForm::TakeBackFocus()
 }
 
 // A window of ours has closed: the window that opened it comes to the front with the focus
-// it had; the main window when that one has gone too.
+// it had; the main window when that one is closing or gone.
 void MainForm::ReturnFocusTo(const QPointer<QWidget>& opener)
 {
     if (opener && opener != this && opener->isVisible()) {
@@ -445,13 +444,11 @@ void MainForm::TopChart_Click()
 void MainForm::OpenTopTen(QWidget* opener)
 {
     if (!topTen_) {
-        auto* form = new TopTen(MakeOnlineContext(), this);
+        // A child of the opener, so that it is made transient for that window from the start
+        // (a compositor reads the parent only when the window first maps); it goes with it.
+        auto* form = new TopTen(MakeOnlineContext(), opener);
         connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
         connect(form, &QObject::destroyed, this, [this, back = QPointer<QWidget>(opener)] { ReturnFocusTo(back); });
-        if (opener != this && opener->windowHandle()) {
-            form->winId();
-            form->windowHandle()->setTransientParent(opener->windowHandle());
-        }
         topTen_ = form;
     }
     if (const QScreen* screen = this->screen())
