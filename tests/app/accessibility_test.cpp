@@ -5,6 +5,8 @@
 // What a screen reader and a keyboard-only pupil meet in every window: names, labels, the
 // focus, the displays' values, the windows' places and sizes.
 #include <QAccessible>
+#include <QLabel>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "app/mainform.h"
 #include "app/playfield.h"
 #include "field/line.h"
+#include "field/highcontrast.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
 #include "lang/aboutform.h"
@@ -82,15 +85,18 @@ QWidget* OpenWindow(WindowKind kind, MainForm& main, const QString& dataDir, int
         window = &main;
         break;
     case NewGame:
-        window = new NewGameForm({lan, nullptr, false, {}}, &main, {}, [](const QString&, const QString&) {});
+        window = new NewGameForm({lan, Pupil(), false, {}}, &main, {}, [](const QString&, const QString&) {});
         break;
     case EndOfGame:
         window = new GameFinishForm(Pupil(), Quiet(dataDir, lan), &main);
         break;
     case TopTwenty: {
-        Files::ResultList results{Pupil(300), Pupil(200)};
-        for (const auto& result : results)
-            result->SetLanguage(Translations::LanguageCode(lan));
+        // Today's, a month old and two months old: the dates of the last two carry signal colours.
+        Files::ResultList results{Pupil(300), Pupil(200), Pupil(100)};
+        for (int i = 0; i < 3; ++i) {
+            results[size_t(i)]->SetLanguage(Translations::LanguageCode(lan));
+            results[size_t(i)]->SetGameDate(Files::OleDate(QDateTime::currentDateTime().addDays(-35 * i)));
+        }
         if (Files::SaveResults(dataDir, results, {}) != Files::Status::Ok)
             return nullptr;
         auto* list = new TopTen(Quiet(dataDir, lan), &main);
@@ -167,6 +173,62 @@ int ShownInteractive(QAccessibleInterface* node)
     return count;
 }
 
+// Switches the high-contrast mode for one test, and off again however the test ends.
+struct HighContrastMode {
+    explicit HighContrastMode(bool on) { HighContrast::SetOn(on); }
+    ~HighContrastMode() { HighContrast::SetOn(false); }
+};
+
+// The contrast of a text as drawn: its ground is the most frequent colour of the control,
+// inside a frame of `inset` pixels; its strokes the colour that stands out most from it.
+double DrawnContrast(QWidget* control, int inset)
+{
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = image.rect().adjusted(inset, inset, -inset, -inset);
+    QHash<QRgb, int> counts;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(ground))
+            ground = it.key();
+    }
+    double best = 1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        best = std::max(best, HighContrast::ContrastRatio(QColor(ground), QColor(it.key())));
+    return best;
+}
+
+// Every shown control of the window that draws a text, with the frame its text sits in.
+QList<std::pair<QWidget*, int>> TextControls(QWidget* window)
+{
+    QList<std::pair<QWidget*, int>> controls;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().trimmed().isEmpty())
+            controls.append({w, 0});
+        else if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty())
+            controls.append({w, 4});
+        else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && !edit->text().isEmpty())
+            controls.append({w, 4});
+        else if (auto* list = qobject_cast<QComboBox*>(w); list && !list->currentText().isEmpty())
+            controls.append({w, 4});
+    }
+    return controls;
+}
+
+int YellowPixels(QWidget* control)
+{
+    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += QColor(image.pixel(x, y)) == HighContrast::FocusColour;
+    return count;
+}
+
 void SendKey(QWidget* to, Qt::Key key)
 {
     QTest::keyClick(to, key);
@@ -185,6 +247,10 @@ private slots:
     void displaysAndThePlayFieldTellTheirValues();
     void windowsStandOverTheirOpenerAndGiveTheFocusBack();
     void mainWindowKeepsItsSize();
+    void everyTextReachesFourAndAHalfInHighContrast_data();
+    void everyTextReachesFourAndAHalfInHighContrast();
+    void designedColoursStayWithoutHighContrast();
+    void focusFramesStandOutInHighContrast();
 };
 
 void AccessibilityTest::everyShownControlIsNamedAndTakesTheFocus_data()
@@ -394,6 +460,103 @@ void AccessibilityTest::mainWindowKeepsItsSize()
     QVERIFY(window.height() > window.centralWidget()->height());
     window.SetLan(1);
     QCOMPARE(window.minimumSize(), window.maximumSize());
+}
+
+void AccessibilityTest::everyTextReachesFourAndAHalfInHighContrast_data()
+{
+    QTest::addColumn<int>("kind");
+    const char* names[] = {"main", "new game", "end of game", "top 20", "connection", "language", "about"};
+    for (int kind = NewGame; kind <= About; ++kind)
+        QTest::addRow("%s", names[kind]) << kind;
+}
+
+void AccessibilityTest::everyTextReachesFourAndAHalfInHighContrast()
+{
+    QFETCH(int, kind);
+    // The designed colours first, for the record: the figures that high contrast answers.
+    for (const bool on : {false, true}) {
+        HighContrastMode mode(on);
+        DataDir data;
+        MainForm main(data.path(), 1);
+        QWidget* window = OpenWindow(WindowKind(kind), main, data.path(), 4);
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto controls = TextControls(window);
+        QVERIFY(!controls.isEmpty());
+        double lowest = 21.0;
+        QStringList low;
+        for (const auto& [control, inset] : controls) {
+            const double ratio = DrawnContrast(control, inset);
+            lowest = std::min(lowest, ratio);
+            if (ratio < 4.5)
+                low << QStringLiteral("%1 '%2' %3:1").arg(QLatin1String(control->metaObject()->className()),
+                                                          control->property("text").toString().left(20))
+                           .arg(ratio, 0, 'f', 1);
+        }
+        qInfo("%s: lowest text contrast %.1f:1 over %d texts", on ? "high contrast" : "designed", lowest,
+              int(controls.size()));
+        if (on)
+            QVERIFY2(low.isEmpty(), qPrintable(low.join(QStringLiteral("; "))));
+    }
+}
+
+void AccessibilityTest::designedColoursStayWithoutHighContrast()
+{
+    DataDir data;
+    MainForm main(data.path(), 1);
+    // The ground of a label of each window, in a corner that no letter reaches.
+    const struct {
+        WindowKind kind;
+        QColor designed;
+    } cases[] = {{NewGame, {80, 177, 54}}, {ConnectionWindow, {80, 177, 54}}, {Language, {80, 177, 54}},
+                 {TopTwenty, {82, 149, 57}}, {About, {82, 149, 56}}, {EndOfGame, {55, 124, 34}}};
+    for (const auto& c : cases) {
+        for (const bool on : {false, true}) {
+            HighContrastMode mode(on);
+            QWidget* window = OpenWindow(c.kind, main, data.path(), 4);
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            QLabel* label = nullptr;
+            for (QLabel* l : window->findChildren<QLabel*>()) {
+                if (!label && l->isVisible() && !l->text().trimmed().isEmpty())
+                    label = l;
+            }
+            QVERIFY(label);
+            const QColor ground = label->grab().toImage().pixelColor(1, 1);
+            QCOMPARE(ground, on ? QColor(Qt::black) : c.designed);
+            delete window;
+        }
+    }
+}
+
+void AccessibilityTest::focusFramesStandOutInHighContrast()
+{
+    HighContrastMode mode(true);
+    DataDir data;
+    MainForm main(data.path(), 1);
+    auto* window = qobject_cast<Connection*>(OpenWindow(ConnectionWindow, main, data.path(), 4));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->ProxyOption()->click();
+    const QList<QWidget*> controls{window->StandardOption(), window->ProxyBox(0), window->PasswordBox(),
+                                   window->TimeoutList(), window->findChild<QPushButton*>()};
+    for (QWidget* control : controls) {
+        control->setFocus();
+        QTRY_VERIFY(control->hasFocus());
+        // A frame at least two pixels thick all round.
+        const int frame = 2 * 2 * (control->width() + control->height()) - 16;
+        QVERIFY2(YellowPixels(control) >= frame, control->metaObject()->className());
+        window->findChild<QPushButton*>() == control ? window->ProxyBox(1)->setFocus() : window->findChild<QPushButton*>()->setFocus();
+        QTRY_VERIFY(!control->hasFocus());
+        QCOMPARE(YellowPixels(control), 0);
+    }
+
+    // The picture buttons of the main window.
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    auto* start = main.findChild<PictureButton*>(QStringLiteral("pbStart"));
+    QCOMPARE(YellowPixels(start), 0);
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+    QVERIFY(YellowPixels(start) >= 2 * (start->width() + start->height()));
 }
 
 QTEST_MAIN(AccessibilityTest)
