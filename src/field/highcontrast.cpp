@@ -75,8 +75,15 @@ QString FocusFrames()
                "QLineEdit:disabled { background: rgb(210, 210, 210); }"
                "QComboBox QAbstractItemView { background: white; color: black;"
                " selection-background-color: black; selection-color: white; }"
-               "QPushButton:focus, QLineEdit:focus, QComboBox:focus, QCheckBox:focus, QRadioButton:focus"
-               " { border: 3px solid %1; }")
+               "QPushButton:focus, QLineEdit:focus, QComboBox:focus { border: 3px solid %1; }"
+               // The marks of option buttons and check boxes: a white ring, filled white when
+               // chosen, the ring yellow with the focus; a frame round the whole control would
+               // leave no room for the mark.
+               "QRadioButton::indicator, QCheckBox::indicator"
+               " { width: 10px; height: 10px; border: 3px solid white; background: black; }"
+               "QRadioButton::indicator { border-radius: 8px; }"
+               "QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: white; }"
+               "QRadioButton::indicator:focus, QCheckBox::indicator:focus { border-color: %1; }")
         .arg(yellow);
 }
 

@@ -39,8 +39,8 @@ AboutForm::AboutForm(int lan, QWidget* mainWindow)
     lblAbout_->setWordWrap(true);
     lblAbout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The description holds the focus when the window opens, so that a screen reader reads it
-    // and a key typed on reaches no button.
-    lblAbout_->setTextInteractionFlags(Qt::TextSelectableByKeyboard);
+    // and a key typed on reaches no button. (Text interaction would draw it in the palette's
+    // text colour instead of the style's.)
     lblAbout_->setFocusPolicy(Qt::StrongFocus);
     lblAbout_->setStyleSheet(HighContrast::TextStyle(QColor(82, 149, 55)) + QStringLiteral(" padding: 4px;"));
 
