@@ -60,6 +60,7 @@ class Session:
         self.bricks = 0
         self.problems = []
         self.dumped = []
+        self.placement = []
 
     # ---- the compositor, the bus, the game ----
 
@@ -279,6 +280,39 @@ class Session:
             return cells[position]
         return None
 
+    def compositor_windows(self):
+        """The game's windows as sway places them: title -> (floating, width, height)."""
+        sockets = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.") and n.endswith(".sock")]
+        if len(sockets) != 1:
+            raise Failure(f"cannot tell sway's socket among {sockets}")
+        tree = json.loads(subprocess.run(["swaymsg", "-s", os.path.join(self.runtime, sockets[0]), "-t", "get_tree"],
+                                         check=True, capture_output=True, text=True).stdout)
+        found = {}
+
+        def walk(node, floating):
+            if node.get("pid") == self.game.pid and node.get("name"):
+                found[node["name"]] = (floating, node["window_rect"]["width"], node["window_rect"]["height"])
+            for child in node.get("nodes", []):
+                walk(child, floating)
+            for child in node.get("floating_nodes", []):
+                walk(child, True)
+
+        walk(tree, False)
+        return found
+
+    def check_placement(self):
+        """A tiling compositor floats the windows at their own size instead of stretching them."""
+        state = self.state()
+        placed = self.compositor_windows()
+        for title, (floating, width, height) in placed.items():
+            self.placement.append(f"{title}: {'floating' if floating else 'TILED'} {width}x{height}")
+            if not floating:
+                self.problems.append(f"sway tiles the window {title!r}")
+        main = next((v for k, v in placed.items() if k.startswith("VERKO-DEVED verze")), None)
+        expected = state.get("windowRects", {}).get("MainForm", [0, 0, 0, 0])[2:]
+        if main is None or list(main[1:]) != expected:
+            self.problems.append(f"the main window is {main} in sway, {expected} in the game")
+
     def results(self):
         out = subprocess.run([self.args.helper, "results", self.data_dir, "CZ"], check=True,
                              capture_output=True, text=True).stdout
@@ -292,6 +326,7 @@ class Session:
         self.wait_state("the new-game window", lambda s: s.get("activeWindow") == "NewGameForm")
         self.dump("main", self.window("VERKO-DEVED verze"))
         self.dump("new-game", self.window("Nová hra - "))
+        self.check_placement()
         self.register()
         ended = self.play()
         if not ended.get("won"):
@@ -349,6 +384,7 @@ def main():
     print("accessibility tree (window, interactive controls shown, problems):")
     for label, count, problems in session.dumped:
         print(f"  {label:<12}{count:>4}{problems:>4}")
+    print("windows in sway: " + "; ".join(session.placement))
     for problem in session.problems:
         print(f"  PROBLEM: {problem}")
     print("stored result: " + json.dumps(record, ensure_ascii=False))
