@@ -339,8 +339,12 @@ class Session:
         time.sleep(0.3)  # the list is read a moment after the window is up
         self.dump("top-20", self.window("Žebříček 20 nejlepších - "))
         self.key("Escape")
-        self.wait_state("the focus back on the end-of-game window", lambda s: s.get("activeWindow") == "GameFinishForm", 5)
-        self.key("Escape")
+        try:
+            self.wait_state("the focus back on the end-of-game window",
+                            lambda s: s.get("activeWindow") == "GameFinishForm", 5)
+            self.key("Escape")
+        except Failure as failure:
+            self.problems.append(str(failure)[:120])
         self.wait_state("the main window", lambda s: s.get("activeWindow") == "MainForm")
         main = self.window("VERKO-DEVED verze")
         for menu_item, title, label in (("Nastavení připojení", "Nastavení připojení - ", "connection"),
