@@ -35,16 +35,6 @@ void KeepLargeBlocksOutOfTheHeap()
 #endif
 }
 
-// Qt picks its X11 plugin unless the session says it is a Wayland one; a compositor started
-// without a session manager (a kiosk, a test) gives only WAYLAND_DISPLAY, and with no X
-// display the X11 plugin cannot start. The user's own QT_QPA_PLATFORM always wins.
-void PreferWaylandWithoutX()
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "wayland");
-}
-
 struct Options {
     QString dataDir;
     std::optional<uint64_t> seed;
@@ -115,7 +105,6 @@ int main(int argc, char* argv[])
     if (!options)
         return exitCode;
 
-    PreferWaylandWithoutX();
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("example.brickwall.Brickwall"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("example.brickwall.Brickwall")));
