@@ -33,7 +33,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     # packaging and its validators
     desktop-file-utils appstream lintian dpkg-dev file fakeroot reuse
     # a Wayland compositor without a screen, its virtual keyboard, the accessibility bus
-    sway wtype qt6-wayland python3-pyatspi at-spi2-core
+    sway xwayland wtype qt6-wayland python3-pyatspi at-spi2-core
   )
 fi
 

@@ -14,7 +14,8 @@ dead keys (caron, acute, ring), then the bricks of a whole game, which the game'
 the work folder and checked: every interactive control shown has a name and can take the
 focus. The end-of-game window's top-20 button is pressed through the accessibility bus, and the
 focus must come back to the end-of-game window when the list closes. The stored result is
-decoded with the core's own reader.
+decoded with the core's own reader. With --xwayland the game starts as an X program on sway's
+Xwayland instead, and the run ends at the new-game window.
 
 Prints a summary; exits non-zero on any failure.
 """
@@ -74,18 +75,23 @@ class Session:
         os.makedirs(self.work, exist_ok=True)
         config = os.path.join(self.work, "sway.config")
         with open(config, "w") as f:
-            f.write("xwayland disable\noutput HEADLESS-1 resolution 1280x800\n")
+            f.write(f"xwayland {'enable' if self.args.xwayland else 'disable'}\n"
+                    "output HEADLESS-1 resolution 1280x800\n")
         env = dict(os.environ, WLR_BACKENDS="headless", WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         before = set(os.listdir(self.runtime))
-        self.spawn(["sway", "-c", config], "sway.log", env)
+        started = time.time() - 1
+        sway = self.spawn(["sway", "-c", config], "sway.log", env)
         socket = self.wait(lambda: next((n for n in os.listdir(self.runtime) if n.startswith("wayland-")
                                          and not n.endswith(".lock") and n not in before), None),
                            "the compositor's socket", 10)
         self.env = dict(os.environ, WAYLAND_DISPLAY=socket, LANG="cs_CZ.UTF-8", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         for name in ("DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_CTYPE"):
             self.env.pop(name, None)
+        if self.args.xwayland:
+            self.env["DISPLAY"] = self.wait(lambda: self.xwayland_display(sway.pid, started), "sway's Xwayland", 10)
+            self.env["QT_QPA_PLATFORM"] = "xcb"
         # A keyboard for the whole run: Qt 6.4 loses the keyboard focus when the seat's only
         # keyboard comes and goes with each wtype.
         self.spawn(["wtype", "-s", "3600000"], "keyboard.log")
@@ -94,6 +100,27 @@ class Session:
                         "org.a11y.Bus.GetAddress"], check=True, stdout=subprocess.DEVNULL)
         self.game = self.spawn([self.args.program, "--data-dir", self.data_dir, "--state-file", self.state_path,
                                 "--seed", str(self.args.seed)], "game.log")
+
+    @staticmethod
+    def xwayland_display(sway_pid, since):
+        """Sway's X display, from the X servers' lock files: the lock holds sway's own process
+        while Xwayland waits for its first client, then Xwayland's, which is not sway's child
+        (an Xwayland of this user's that started after `since`)."""
+        for name in os.listdir("/tmp"):
+            if not (name.startswith(".X") and name.endswith("-lock")):
+                continue
+            path = os.path.join("/tmp", name)
+            try:
+                with open(path) as f:
+                    pid = int(f.read().strip(" \n\0"))
+                with open(f"/proc/{pid}/cmdline", "rb") as f:
+                    program = os.path.basename(f.read().split(b"\0")[0])
+                fresh = os.stat(path).st_mtime >= since and os.stat(f"/proc/{pid}").st_uid == os.getuid()
+            except (OSError, ValueError):
+                continue
+            if pid == sway_pid or (program == b"Xwayland" and fresh):
+                return ":" + name[2:-5]
+        return None
 
     def stop(self):
         for process in reversed(self.processes):
@@ -327,6 +354,8 @@ class Session:
         self.dump("main", self.window("VERKO-DEVED verze"))
         self.dump("new-game", self.window("Nová hra - "))
         self.check_placement()
+        if self.args.xwayland:
+            return None
         self.register()
         ended = self.play()
         if not ended.get("won"):
@@ -368,6 +397,8 @@ def main():
     parser.add_argument("--helper", required=True)
     parser.add_argument("--work", required=True)
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--xwayland", action="store_true",
+                        help="start the game as an X program on sway's Xwayland and stop at the new-game window")
     args = parser.parse_args()
     for tool in ("sway", "wtype", "dbus-send"):
         if not shutil.which(tool):
@@ -382,7 +413,7 @@ def main():
     finally:
         session.stop()
     print(f"display: WAYLAND_DISPLAY={session.env['WAYLAND_DISPLAY']}, DISPLAY "
-          f"{'unset' if 'DISPLAY' not in session.env else session.env['DISPLAY']}")
+          f"{session.env.get('DISPLAY', 'unset')}, platform {session.env.get('QT_QPA_PLATFORM', 'chosen by Qt')}")
     print(f"typed through wtype: {session.keys} key presses, {session.dead} characters by dead key, "
           f"{session.bricks} bricks")
     print("accessibility tree (window, interactive controls shown, problems):")
@@ -391,7 +422,8 @@ def main():
     print("windows in sway: " + "; ".join(session.placement))
     for problem in session.problems:
         print(f"  PROBLEM: {problem}")
-    print("stored result: " + json.dumps(record, ensure_ascii=False))
+    if record:
+        print("stored result: " + json.dumps(record, ensure_ascii=False))
     return 1 if session.problems else 0
 
 

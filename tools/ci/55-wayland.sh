@@ -8,7 +8,7 @@
 # screen, no X server), the game started with no X display, a pupil registered and a whole
 # Czech game played through wtype (dead keys included), every window read from the
 # accessibility bus (0 controls without a name, 0 that cannot take the focus), the stored result
-# decoded. Sway refuses to run as root: as root the stage runs as an ordinary user
+# decoded; then the game started as an X program on sway's Xwayland. Sway refuses to run as root: as root the stage runs as an ordinary user
 # (BRICKWALL_CI_UID, 65534 by default), who must be able to read the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -34,17 +34,26 @@ fi
 seed=${BRICKWALL_WAYLAND_SEED:-$(date +%s)}
 echo "wayland stage seed: $seed (BRICKWALL_WAYLAND_SEED repeats a run)"
 status=0
-"${run[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
-  dbus-run-session -- /usr/bin/python3 tests/desktop/play_on_wayland.py --program "$PWD/build/brickwall" \
-  --helper "$PWD/build/tests/desktop/e2e_helper" --work "$work/game" --seed "$seed" || status=$?
-
-for tree in "$work"/game/tree-*.txt; do
-  [[ -f "$tree" ]] || continue
-  echo "--- $(basename "$tree" .txt)"
-  cat "$tree"
+# The whole game natively on Wayland; then the start as an X program on sway's Xwayland.
+for mode in wayland xwayland; do
+  echo "=== $mode"
+  switch=()
+  [[ $mode == xwayland ]] && switch=(--xwayland)
+  result=0
+  "${run[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" XDG_RUNTIME_DIR="$work/run" LANG=C.UTF-8 \
+    dbus-run-session -- /usr/bin/python3 tests/desktop/play_on_wayland.py --program "$PWD/build/brickwall" \
+    --helper "$PWD/build/tests/desktop/e2e_helper" --work "$work/$mode" --seed "$seed" "${switch[@]}" || result=$?
+  if [[ $mode == wayland ]]; then
+    for tree in "$work"/wayland/tree-*.txt; do
+      [[ -f "$tree" ]] || continue
+      echo "--- $(basename "$tree" .txt)"
+      cat "$tree"
+    done
+  fi
+  if [[ $result -ne 0 ]]; then
+    status=$result
+    echo "--- game.log"; tail -n 20 "$work/$mode/game.log" 2>/dev/null || true
+    echo "--- sway.log"; tail -n 20 "$work/$mode/sway.log" 2>/dev/null || true
+  fi
 done
-if [[ $status -ne 0 ]]; then
-  echo "--- game.log"; tail -n 20 "$work/game/game.log" 2>/dev/null || true
-  echo "--- sway.log"; tail -n 20 "$work/game/sway.log" 2>/dev/null || true
-fi
 exit "$status"
