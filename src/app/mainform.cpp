@@ -280,10 +280,18 @@ void MainForm::SetAccessibleTexts()
     pbSound_->setToolTip(sound + QStringLiteral(" (") + kSoundKey.toString(QKeySequence::NativeText) + u')');
     sound_->setText(sound);
     field_->setAccessibleName(AccessibleTexts::Text(Entry::Wall, lan));
-    ScoreShown(static_cast<int16_t>(gameScore_->Value()));
-    GameTimeShown(engine_.GameTime());
-    RoundTimeShown(0);
+    NameDisplays();
     DescribeCurrentLine();
+}
+
+// The score and the clocks as a screen reader says them: "Score 120", "Game time 0:01:05,3".
+void MainForm::NameDisplays()
+{
+    using AccessibleTexts::Entry;
+    const int lan = engine_.Lan();
+    gameScore_->setAccessibleName(AccessibleTexts::Text(Entry::Score, lan) + u' ' + QString::number(gameScore_->Value()));
+    mainWatches_->setAccessibleName(AccessibleTexts::Text(Entry::GameTime, lan) + u' ' + ClockText(gameTimeShown_));
+    roundWatches_->setAccessibleName(AccessibleTexts::Text(Entry::RoundTime, lan) + u' ' + ClockText(roundTimeShown_));
 }
 
 // The play field tells the characters left in the line being typed.
@@ -585,24 +593,21 @@ void MainForm::TimersChanged()
 void MainForm::ScoreShown(int16_t score)
 {
     gameScore_->SetScore(score);
-    gameScore_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::Score, engine_.Lan()) + u' '
-                                  + QString::number(gameScore_->Value()));
+    NameDisplays();
 }
 
 void MainForm::GameTimeShown(int32_t ms)
 {
-    const int32_t shown = std::min(ms, Watches::Overflow - 1);
-    mainWatches_->SetTime(shown);
-    mainWatches_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::GameTime, engine_.Lan()) + u' '
-                                    + ClockText(shown));
+    gameTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    mainWatches_->SetTime(gameTimeShown_);
+    NameDisplays();
 }
 
 void MainForm::RoundTimeShown(int32_t ms)
 {
-    const int32_t shown = std::min(ms, Watches::Overflow - 1);
-    roundWatches_->SetTime(shown);
-    roundWatches_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::RoundTime, engine_.Lan()) + u' '
-                                     + ClockText(shown));
+    roundTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    roundWatches_->SetTime(roundTimeShown_);
+    NameDisplays();
 }
 
 void MainForm::LightsShown(int picture)

@@ -83,6 +83,7 @@ private:
     void ReturnFocusTo(const QPointer<QWidget>& opener);
     void OpenTopTen(QWidget* opener);
     void SetAccessibleTexts();
+    void NameDisplays();
     void DescribeCurrentLine();
 
     // Every other window opens through one of these.
@@ -131,6 +132,8 @@ private:
     Watches* roundWatches_ = nullptr;
     Watches* mainWatches_ = nullptr;
     Score* gameScore_ = nullptr;
+    int32_t roundTimeShown_ = 0;
+    int32_t gameTimeShown_ = 0;
 
     QMenu* game_ = nullptr;
     QMenu* help_ = nullptr;
