@@ -19,6 +19,7 @@
 #include "app/soundplayer.h"
 #include "app/startinglanguage.h"
 #include "field/bitmaps.h"
+#include "field/displayaccessible.h"
 #include "field/highcontrast.h"
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
@@ -98,6 +99,7 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     , ask_([this](const QString& title, const QString& text) { return AskYesNo(this, title, text); })
 {
     clock_.start();
+    InstallDisplayAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     field_ = new PlayField(this);
     field_->setFixedSize(Twips(kClientWidth), Twips(kClientHeight));

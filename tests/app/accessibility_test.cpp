@@ -379,13 +379,17 @@ void AccessibilityTest::displaysAndThePlayFieldTellTheirValues()
     window.Engine().Form_KeyPress(QChar(1));
     QVERIFY(score->Value() != 0);
     QCOMPARE(score->accessibleName(), QStringLiteral("Score ") + QString::number(score->Value()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(score)->role(), QAccessible::StaticText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(score)->text(QAccessible::Name), score->accessibleName());
 
     const struct {
         const char* name;
         const char* prefix;
     } clocks[] = {{"RoundWatches", "Round time 0:00:0"}, {"MainWatches", "Game time 0:00:0"}};
     for (const auto& clock : clocks) {
-        const QString name = window.findChild<QWidget*>(QLatin1String(clock.name))->accessibleName();
+        QWidget* display = window.findChild<QWidget*>(QLatin1String(clock.name));
+        QCOMPARE(QAccessible::queryAccessibleInterface(display)->role(), QAccessible::StaticText);
+        const QString name = display->accessibleName();
         QVERIFY2(name.startsWith(QLatin1String(clock.prefix)) && name.size() == int(strlen(clock.prefix)) + 3,
                  qPrintable(name));
     }
