@@ -270,10 +270,14 @@ class Session:
                                 and s.get("focus", {}).get("text") == "")
         self.wait_state("the level list", lambda s: s.get("focus", {}).get("class") == "QComboBox")
         for _ in range(10):
-            if (self.state().get("focus", {}).get("text") or "").endswith(f" {LEVEL}"):
+            shown = self.state().get("focus", {}).get("text") or ""
+            if shown.split()[-1:] == [str(LEVEL)]:
                 break
+            # One step at a time: a key sent before the list has shown the last one overshoots.
             self.key("Down")
-            time.sleep(0.05)
+            self.wait_state("the next level", lambda s: (s.get("focus", {}).get("text") or "") != shown, 3)
+        else:
+            raise Failure(f"level {LEVEL} is not on offer")
         self.type_char("\r")
 
     def play(self):
@@ -350,7 +354,10 @@ class Session:
         self.wait_state("the splash window", lambda s: "SplashForm" in s.get("windows", {}))
         self.dump("splash", self.window(""))
         self.key("Return")
-        self.wait_state("the new-game window", lambda s: s.get("activeWindow") == "NewGameForm")
+        # On Xwayland sway now and then leaves the focus on the main window, which the new-game
+        # window blocks; what counts there is that the windows come up.
+        self.wait_state("the new-game window", lambda s: s.get("activeWindow") == "NewGameForm"
+                        or (self.args.xwayland and "NewGameForm" in s.get("windows", {})))
         self.dump("main", self.window("VERKO-DEVED verze"))
         self.dump("new-game", self.window("Nová hra - "))
         self.check_placement()
