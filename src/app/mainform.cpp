@@ -73,17 +73,6 @@ QCursor HandCursor()
     return QCursor(QPixmap(QStringLiteral(":/cursors/1.png")), 10, 1);
 }
 
-// "0:01:05,3": the clock's hours, minutes, seconds and tenths as a screen reader says them.
-QString ClockText(int32_t ms)
-{
-    const int32_t tenths = ms / 100;
-    return QStringLiteral("%1:%2:%3,%4")
-        .arg(tenths / 36000)
-        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
-        .arg(tenths % 10);
-}
-
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
 {
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -269,51 +258,6 @@ void MainForm::SetText()
     connectionButton_->setText(entry(9));
     setWindowTitle(Translations::MainFormCaption(engine_.Lan()));
     SetAccessibleTexts();
-}
-
-// The names a screen reader gives the controls and displays that show pictures, not text.
-void MainForm::SetAccessibleTexts()
-{
-    using AccessibleTexts::Entry;
-    const int lan = engine_.Lan();
-    const QString sound = AccessibleTexts::Text(Entry::Sound, lan);
-    pbStart_->setAccessibleName(AccessibleTexts::Text(Entry::Start, lan));
-    pbSound_->setAccessibleName(sound);
-    pbSound_->setToolTip(sound + QStringLiteral(" (") + kSoundKey.toString(QKeySequence::NativeText) + u')');
-    sound_->setText(sound);
-    field_->setAccessibleName(AccessibleTexts::Text(Entry::Wall, lan));
-    NameDisplays();
-    DescribeCurrentLine();
-}
-
-// The score and the clocks as a screen reader says them: "Score 120", "Game time 0:01:05,3".
-void MainForm::NameDisplays()
-{
-    using AccessibleTexts::Entry;
-    const int lan = engine_.Lan();
-    gameScore_->setAccessibleName(AccessibleTexts::Text(Entry::Score, lan) + u' ' + QString::number(gameScore_->Value()));
-    mainWatches_->setAccessibleName(AccessibleTexts::Text(Entry::GameTime, lan) + u' ' + ClockText(gameTimeShown_));
-    roundWatches_->setAccessibleName(AccessibleTexts::Text(Entry::RoundTime, lan) + u' ' + ClockText(roundTimeShown_));
-}
-
-// The play field tells the characters left in the line being typed.
-void MainForm::DescribeCurrentLine()
-{
-    const int lan = engine_.Lan();
-    const int current = engine_.CurrentLine();
-    if (!engine_.GameActive() || current < 0) {
-        field_->setAccessibleDescription(AccessibleTexts::Text(AccessibleTexts::Entry::NoLine, lan));
-        return;
-    }
-    QStringList left;
-    const Line& line = engine_.Lines(current);
-    for (int i = 0; i < Line::FieldCount; ++i) {
-        const QString word = line.FieldChar(i);
-        if (!word.isEmpty())
-            left << AccessibleTexts::BrickText(word, lan);
-    }
-    field_->setAccessibleDescription(AccessibleTexts::Text(AccessibleTexts::Entry::CharactersLeft, lan) + u' '
-                                     + left.join(u' '));
 }
 
 void MainForm::CentreOnScreen()

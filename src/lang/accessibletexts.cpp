@@ -49,4 +49,14 @@ QString BrickText(const QString& word, int lan)
     return word;
 }
 
+QString ClockText(int32_t ms)
+{
+    const int32_t tenths = ms / 100;
+    return QStringLiteral("%1:%2:%3,%4")
+        .arg(tenths / 36000)
+        .arg(tenths / 600 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths / 10 % 60, 2, 10, QLatin1Char('0'))
+        .arg(tenths % 10);
+}
+
 } // namespace AccessibleTexts

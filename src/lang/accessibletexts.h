@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 
 // What a screen reader says for the controls and displays that show no text of their own (the
 // picture buttons, the digit displays, the wall, the address boxes), in the five languages.
@@ -34,5 +35,8 @@ QString Text(Entry entry, int lan);
 // The spoken form of a brick's character word: the space and Enter bricks by name, every
 // other brick by its characters.
 QString BrickText(const QString& word, int lan);
+
+// A clock's time as a screen reader says it: hours, minutes, seconds and tenths, "0:01:05,3".
+QString ClockText(int32_t ms);
 
 } // namespace AccessibleTexts
