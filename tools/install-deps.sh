@@ -32,6 +32,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     clang libclang-rt-14-dev libfuzzer-14-dev
     # packaging and its validators
     desktop-file-utils appstream lintian dpkg-dev file fakeroot reuse
+    # a Wayland compositor without a screen, its virtual keyboard, the accessibility bus
+    sway xwayland wtype qt6-wayland python3-pyatspi at-spi2-core
   )
 fi
 

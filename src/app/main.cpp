@@ -19,6 +19,7 @@
 #include "app/startinglanguage.h"
 #include "app/stateprobe.h"
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "storage/settings.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char* argv[])
         RegisterHiDpiPictures();
     const QString dataDir = ResolveDataDirectory(options->dataDir);
     Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
+    HighContrast::SetOn(Settings::ReadHighContrast(dataDir) || HighContrast::DesktopAsks());
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
     StateProbe* probe = options->stateFile.isEmpty() ? nullptr : new StateProbe(options->stateFile, &app);

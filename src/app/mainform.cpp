@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -18,11 +19,14 @@
 #include "app/soundplayer.h"
 #include "app/startinglanguage.h"
 #include "field/bitmaps.h"
+#include "field/displayaccessible.h"
+#include "field/highcontrast.h"
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
 #include "field/watches.h"
 #include "lang/aboutform.h"
+#include "lang/accessibletexts.h"
 #include "lang/languageform.h"
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
@@ -41,6 +45,8 @@ constexpr int kClientWidth = 11880;
 constexpr int kClientHeight = 7845;
 constexpr int kGramophoneOn = 54;
 constexpr int kGramophoneOff = 55;
+// Letters, digits and the usual marks are bricks; a function key switches the sound in a game.
+const QKeySequence kSoundKey(Qt::Key_F2);
 
 // The pictures of language L are numbered from 10000 + 40 L.
 int LanguagePicture(int lan, int offset)
@@ -83,6 +89,7 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     , ask_([this](const QString& title, const QString& text) { return AskYesNo(this, title, text); })
 {
     clock_.start();
+    InstallDisplayAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
     field_ = new PlayField(this);
     field_->setFixedSize(Twips(kClientWidth), Twips(kClientHeight));
@@ -117,6 +124,9 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     buttonWords_->SetLanguage(engine_.Lan());
     LoadWindowPictures();
     SetText();
+    // Only the play field sets the size: a tiling compositor floats a window of fixed size
+    // instead of stretching it over the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     field_->setFocus();
     // Games that could not be sent before go now.
     autoSender_ = new AutoSender(dataDir_, this);
@@ -172,14 +182,17 @@ void MainForm::BuildPanel()
     pbStart_->setGeometry(TwipRect(1185, 3885, 1050, 300));
     pbStart_->setToolTip(QStringLiteral("Start!"));
     connect(pbStart_, &PictureButton::clicked, this, &MainForm::pbStart_Click);
+    setTabOrder(field_, pbStart_);
 
     pbLights_ = PictureLabel(field_, "pbLights", TwipRect(1530, 4395, 450, 1500));
     pbGramophon_ = PictureLabel(field_, "pbGramophon", TwipRect(825, 5940, 510, 585));
     pbSound_ = new PictureButton(field_);
     pbSound_->setObjectName(QStringLiteral("pbSound"));
     pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
+    pbSound_->setCheckable(true);
+    pbSound_->setChecked(true);
     connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
-
+    setTabOrder(pbStart_, pbSound_);
 }
 
 void MainForm::BuildMenus()
@@ -190,6 +203,10 @@ void MainForm::BuildMenus()
     topChart_ = game_->addAction(QString(), this, &MainForm::TopChart_Click);
     language_ = game_->addAction(QString(), this, &MainForm::Language_Click);
     connectionButton_ = game_->addAction(QString(), this, &MainForm::ConnectionButton_Click);
+    sound_ = game_->addAction(QString(), this, &MainForm::pbSound_Click);
+    sound_->setCheckable(true);
+    sound_->setChecked(true);
+    sound_->setShortcut(kSoundKey);
     game_->addSeparator();
     endOfApp_ = game_->addAction(QString(), this, &MainForm::EndOfApp_Click);
     endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -244,6 +261,7 @@ void MainForm::SetText()
     about_->setText(entry(6));
     connectionButton_->setText(entry(9));
     setWindowTitle(Translations::MainFormCaption(engine_.Lan()));
+    SetAccessibleTexts();
 }
 
 void MainForm::CentreOnScreen()
@@ -276,7 +294,12 @@ void MainForm::pbSound_Click()
         SetLanguagePictures();
         pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
     }
-    field_->setFocus();
+    pbSound_->setChecked(engine_.SoundOn());
+    sound_->setChecked(engine_.SoundOn());
+    // A key on the focused switch leaves the focus there; a click or the shortcut gives the
+    // keys back to the game.
+    if (!pbSound_->hasFocus())
+        field_->setFocus();
 }
 
 void MainForm::NewGame_Click()
@@ -356,14 +379,34 @@ void MainForm::TakeBackFocus()
     field_->setFocus();
 }
 
-// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
-// list already open only comes forward; it reloads on its own button.
+// A window of ours has closed: the window that opened it comes to the front with the focus
+// it had; the main window when that one is closing or gone.
+void MainForm::ReturnFocusTo(const QPointer<QWidget>& opener)
+{
+    if (opener && opener != this && opener->isVisible()) {
+        opener->raise();
+        opener->activateWindow();
+        return;
+    }
+    TakeBackFocus();
+}
+
 void MainForm::TopChart_Click()
 {
+    OpenTopTen(this);
+}
+
+// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
+// list already open only comes forward; it reloads on its own button. It stands over the window
+// that opened it and gives the focus back to that one.
+void MainForm::OpenTopTen(QWidget* opener)
+{
     if (!topTen_) {
-        auto* form = new TopTen(MakeOnlineContext(), this);
+        // A child of the opener, so that it is made transient for that window from the start
+        // (a compositor reads the parent only when the window first maps); it goes with it.
+        auto* form = new TopTen(MakeOnlineContext(), opener);
         connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
-        connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
+        connect(form, &QObject::destroyed, this, [this, back = QPointer<QWidget>(opener)] { ReturnFocusTo(back); });
         topTen_ = form;
     }
     if (const QScreen* screen = this->screen())
@@ -468,7 +511,7 @@ void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
         gameFinishForm_->disconnect(this);
     CloseResultsWindows();
     auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
-    connect(form, &GameFinishForm::TopChartRequested, this, &MainForm::TopChart_Click);
+    connect(form, &GameFinishForm::TopChartRequested, this, [this, form] { OpenTopTen(form); });
     connect(form, &GameFinishForm::NewGameRequested, this, &MainForm::NewGameFromEndOfGameWindow);
     // Closing the end-of-game window, in any way, also closes the top-20 list.
     connect(form, &QObject::destroyed, this, [this] {
@@ -494,21 +537,27 @@ void MainForm::TimersChanged()
     follow(timerStart_, engine_.TimerStartOn());
     follow(timerMain_, engine_.TimerMainOn());
     follow(timerRound_, engine_.TimerRoundOn());
+    field_->SetHoldsFocus(engine_.GameActive());
 }
 
 void MainForm::ScoreShown(int16_t score)
 {
     gameScore_->SetScore(score);
+    NameDisplays();
 }
 
 void MainForm::GameTimeShown(int32_t ms)
 {
-    mainWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
+    gameTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    mainWatches_->SetTime(gameTimeShown_);
+    NameDisplays();
 }
 
 void MainForm::RoundTimeShown(int32_t ms)
 {
-    roundWatches_->SetTime(std::min(ms, Watches::Overflow - 1));
+    roundTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    roundWatches_->SetTime(roundTimeShown_);
+    NameDisplays();
 }
 
 void MainForm::LightsShown(int picture)
@@ -526,11 +575,13 @@ void MainForm::WallChanged()
 {
     for (LineWidget* line : lines_)
         line->Refresh();
+    DescribeCurrentLine();
 }
 
 void MainForm::LineChanged(int line)
 {
     lines_.at(static_cast<size_t>(line))->Refresh();
+    DescribeCurrentLine();
 }
 
 void MainForm::SoundRequested(const QString& fileName)

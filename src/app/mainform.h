@@ -82,6 +82,11 @@ private:
     void PlaceArrow(QLabel* arrow, const Arrow& state);
     bool ConfirmEndOfRunningGame();
     void TakeBackFocus();
+    void ReturnFocusTo(const QPointer<QWidget>& opener);
+    void OpenTopTen(QWidget* opener);
+    void SetAccessibleTexts();
+    void NameDisplays();
+    void DescribeCurrentLine();
 
     // Every other window opens through one of these.
     void OpenNewGameWindow();
@@ -129,6 +134,8 @@ private:
     Watches* roundWatches_ = nullptr;
     Watches* mainWatches_ = nullptr;
     Score* gameScore_ = nullptr;
+    int32_t roundTimeShown_ = 0;
+    int32_t gameTimeShown_ = 0;
 
     QMenu* game_ = nullptr;
     QMenu* help_ = nullptr;
@@ -138,6 +145,7 @@ private:
     QAction* connectionButton_ = nullptr;
     QAction* endOfApp_ = nullptr;
     QAction* about_ = nullptr;
+    QAction* sound_ = nullptr;
 
     QTimer* timerStart_ = nullptr;
     QTimer* timerMain_ = nullptr;

@@ -74,9 +74,9 @@ void PlayField::inputMethodEvent(QInputMethodEvent* event)
     event->accept();
 }
 
-bool PlayField::focusNextPrevChild(bool)
+bool PlayField::focusNextPrevChild(bool next)
 {
-    return false;
+    return !holdsFocus_ && QWidget::focusNextPrevChild(next);
 }
 
 void PlayField::SetBackground(const QImage& background)

@@ -15,6 +15,9 @@ public:
     explicit PlayField(QWidget* parent = nullptr);
     void SetBackground(const QImage& background);
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // While a game runs Tab is a typed key like any other; between games it moves the focus to
+    // the buttons, so that the keyboard reaches them.
+    void SetHoldsFocus(bool holds) { holdsFocus_ = holds; }
 
 signals:
     void TextTyped(const QString& text);
@@ -23,9 +26,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
-    // Tab is a typed key like any other, never a focus move.
     bool focusNextPrevChild(bool next) override;
 
 private:
     QPixmap background_;
+    bool holdsFocus_ = false;
 };

@@ -7,8 +7,9 @@
 #include <QAbstractButton>
 #include <QPixmap>
 
-// A button drawn only by its picture (the start button, the sound switch). It never takes the
-// keyboard focus, so typing stays with the game.
+// A button drawn only by its picture (the start button, the sound switch). Tab reaches it and
+// Space or Enter presses it; a click does not take the focus from the play field. Its focus is a
+// two-tone frame that shows on any picture.
 class PictureButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -18,6 +19,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPixmap normal_;

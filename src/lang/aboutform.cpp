@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "lang/translations.h"
 
 AboutForm::AboutForm(int lan, QWidget* mainWindow)
@@ -29,7 +30,7 @@ AboutForm::AboutForm(int lan, QWidget* mainWindow)
     lblTitle_->setGeometry(16, 16, 329, 25);
     font.setBold(true);
     lblTitle_->setFont(font);
-    lblTitle_->setStyleSheet(QStringLiteral("background: rgb(82, 149, 56); color: white; padding-left: 4px;"));
+    lblTitle_->setStyleSheet(HighContrast::TextStyle(QColor(82, 149, 56)) + QStringLiteral(" padding-left: 4px;"));
 
     lblAbout_ = new QLabel(texts.value(2), this);
     lblAbout_->setGeometry(16, 40, 329, 209);
@@ -37,15 +38,21 @@ AboutForm::AboutForm(int lan, QWidget* mainWindow)
     lblAbout_->setFont(font);
     lblAbout_->setWordWrap(true);
     lblAbout_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblAbout_->setStyleSheet(QStringLiteral("background: rgb(82, 149, 55); color: white; padding: 4px;"));
+    // The description holds the focus when the window opens, so that a screen reader reads it
+    // and a key typed on reaches no button. (Text interaction would draw it in the palette's
+    // text colour instead of the style's.)
+    lblAbout_->setFocusPolicy(Qt::StrongFocus);
+    lblAbout_->setStyleSheet(HighContrast::TextStyle(QColor(82, 149, 55)) + QStringLiteral(" padding: 4px;"));
 
     btnClose_ = new QPushButton(texts.value(3), this);
     btnClose_->setGeometry(232, 256, 105, 23);
-    // Only Esc and a click close the window: no default button for Enter, no focus for the
-    // space bar, so a pupil typing on does not close it by accident.
+    // Only Esc, a click and the focused button's own keys close the window: no default button
+    // for Enter, and the button takes the focus from Tab alone, so a pupil typing on does not
+    // close it by accident.
     btnClose_->setAutoDefault(false);
-    btnClose_->setFocusPolicy(Qt::NoFocus);
+    btnClose_->setFocusPolicy(Qt::TabFocus);
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::close);
 
     setWindowTitle(Translations::AboutFormCaption(lan));
+    lblAbout_->setFocus();
 }

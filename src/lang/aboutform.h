@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 // The game's title and description in the language current when it opened. Esc and the Close
-// button close it; no other key does.
+// button (clicked, or reached with Tab and pressed) close it; no other key does.
 class AboutForm : public QDialog {
     Q_OBJECT
 public:

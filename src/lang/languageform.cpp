@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "lang/translations.h"
 
 namespace {
@@ -39,7 +40,7 @@ LanguageForm::LanguageForm(int currentLan, QWidget* mainWindow)
     heading_ = new QLabel(this);
     heading_->setGeometry(24, 32, 313, 15);
     heading_->setFont(UiFont(13, true));
-    heading_->setStyleSheet(QStringLiteral("background: rgb(80, 177, 54); color: white;"));
+    heading_->setStyleSheet(HighContrast::TextStyle(QColor(80, 177, 54)));
 
     auto* line = new QFrame(this);
     line->setGeometry(24, 47, 313, 2);
@@ -51,6 +52,7 @@ LanguageForm::LanguageForm(int currentLan, QWidget* mainWindow)
     cLanguages_->setFont(UiFont(12));
     cLanguages_->addItems(Translations::LanguageNames());
     cLanguages_->setCurrentIndex(currentLan);
+    heading_->setBuddy(cLanguages_);
 
     btnContinue_ = new QPushButton(this);
     btnContinue_->setGeometry(208, 206, 137, 23);
@@ -67,6 +69,7 @@ void LanguageForm::ShowTexts(int lan)
 {
     const QStringList texts = Translations::LanguageFormTexts(lan).split(u'|');
     heading_->setText(texts.value(0));
+    cLanguages_->setAccessibleName(texts.value(0));
     btnContinue_->setText(texts.value(1));
 }
 

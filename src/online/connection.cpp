@@ -11,14 +11,23 @@
 #include <QRadioButton>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
+#include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/sendresult.h"
 #include "storage/settings.h"
 
 namespace {
 
-const QString kLabelStyle = QStringLiteral("background: rgb(80, 177, 54); color: white;");
-const QString kOptionStyle = QStringLiteral("background: rgb(82, 148, 56); color: white;");
+const QColor kLabelGround(80, 177, 54);
+const QColor kOptionGround(82, 148, 56);
+
+// The option buttons show no text: in high contrast their marks keep the palette's black on
+// white instead of taking the text colour.
+QString OptionStyle()
+{
+    return HighContrast::On() ? HighContrast::GroundStyle(kOptionGround) : HighContrast::TextStyle(kOptionGround);
+}
 
 QRect TwipRect(int left, int top, int width, int height)
 {
@@ -60,6 +69,7 @@ Connection::Connection(OnlineContext context, QWidget* mainWindow)
     labels_[2]->setText(texts_.value(2));
     labels_[1]->setText(texts_.value(3));
     btnContinue_->setText(texts_.value(6));
+    NameControls();
     cTimeout_->addItem(QStringLiteral("1 ") + texts_.value(5));
     for (int k = 1; k <= 3; ++k)
         cTimeout_->addItem(QString::number(5 * k) + u' ' + texts_.value(5));
@@ -79,7 +89,7 @@ void Connection::BuildControls()
     const auto label = [this](int left, int top, int width, const QString& text) {
         auto* l = new QLabel(text, this);
         l->setGeometry(TwipRect(left, top, width, 240));
-        l->setStyleSheet(kLabelStyle);
+        l->setStyleSheet(HighContrast::TextStyle(kLabelGround));
         return l;
     };
     labels_[3] = label(360, 390, 4665, QString());
@@ -98,7 +108,7 @@ void Connection::BuildControls()
     oProxy_ = new QRadioButton(this);
     oProxy_->setGeometry(TwipRect(360, 1080, 375, 240));
     for (QRadioButton* option : {oStandard_, oProxy_})
-        option->setStyleSheet(kOptionStyle);
+        option->setStyleSheet(OptionStyle());
     connect(oStandard_, &QRadioButton::clicked, this, &Connection::oStandard_Click);
     connect(oProxy_, &QRadioButton::clicked, this, &Connection::oProxy_Click);
 
@@ -110,7 +120,7 @@ void Connection::BuildControls()
     }
     lblX_ = new QLabel(QStringLiteral(":"), this);
     lblX_->setGeometry(TwipRect(2325, 1350, 75, 270));
-    lblX_->setStyleSheet(kOptionStyle);
+    lblX_->setStyleSheet(HighContrast::TextStyle(kOptionGround));
     txtProxy_[4] = new QLineEdit(this);
     txtProxy_[4]->setGeometry(TwipRect(2400, 1350, 660, 270));
     txtProxy_[4]->setMaxLength(5);
@@ -136,6 +146,26 @@ void Connection::BuildControls()
     btnContinue_->setGeometry(TwipRect(3120, 3090, 2055, 345));
     btnContinue_->setDefault(true);
     connect(btnContinue_, &QPushButton::clicked, this, &Connection::btnContinue_Click);
+}
+
+// What a screen reader says for each control: the label beside it where it has one in the
+// window's language.
+void Connection::NameControls()
+{
+    using AccessibleTexts::Entry;
+    labels_[2]->setBuddy(oStandard_);
+    oStandard_->setAccessibleName(texts_.value(2));
+    labels_[0]->setBuddy(oProxy_);
+    oProxy_->setAccessibleName(labels_[0]->text());
+    for (int i = 0; i < 4; ++i) {
+        txtProxy_[static_cast<size_t>(i)]->setAccessibleName(
+            AccessibleTexts::Text(Entry::ProxyAddress, context_.lan) + u' ' + QString::number(i + 1));
+    }
+    txtProxy_[4]->setAccessibleName(AccessibleTexts::Text(Entry::ProxyPort, context_.lan));
+    txtLogin_->setAccessibleName(AccessibleTexts::Text(Entry::Login, context_.lan));
+    txtPasswd_->setAccessibleName(AccessibleTexts::Text(Entry::Password, context_.lan));
+    labels_[1]->setBuddy(cTimeout_);
+    cTimeout_->setAccessibleName(texts_.value(3));
 }
 
 void Connection::ShowStoredSettings()

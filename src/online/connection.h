@@ -42,6 +42,7 @@ public:
 
 private:
     void BuildControls();
+    void NameControls();
     void ShowStoredSettings();
     void EnableProxyControls(bool enabled);
     void Store(const QString& proxy, const QString& login, const QString& password);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
+#include "lang/accessibletexts.h"
 #include "field/score.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
@@ -18,8 +20,8 @@
 
 namespace {
 
-const QString kBackground = QStringLiteral("rgb(55, 124, 34)");
-const QString kStrip = QStringLiteral("rgb(52, 102, 51)");
+const QColor kBackground(55, 124, 34);
+const QColor kStrip(52, 102, 51);
 
 QRect TwipRect(int left, int top, int width, int height)
 {
@@ -52,6 +54,8 @@ GameFinishForm::GameFinishForm(std::shared_ptr<Player> PlayerInfo, OnlineContext
     setFocus();
 
     gameScore_->SetScore(player_->Score());
+    gameScore_->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::Score, context_.lan) + u' '
+                                  + QString::number(gameScore_->Value()));
     texts_ = Translations::GameFinishTexts(context_.lan).split(u'|');
     setWindowTitle(Translations::GameFinishCaption(context_.lan));
     btnTopChart_->setText(texts_.value(1));
@@ -69,13 +73,13 @@ void GameFinishForm::BuildControls()
 {
     setFixedSize(Twips(6900), Twips(3435));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("GameFinishForm { background: %1; }").arg(kBackground));
+    setStyleSheet(QStringLiteral("GameFinishForm { %1 }").arg(HighContrast::GroundStyle(kBackground)));
 
     for (int top : {0, Twips(3435) - 16}) {
         auto* strip = new QLabel(this);
         strip->setObjectName(QStringLiteral("TopBottom"));
         strip->setGeometry(0, top, width(), 16);
-        strip->setStyleSheet(QStringLiteral("background: %1;").arg(kStrip));
+        strip->setStyleSheet(HighContrast::GroundStyle(kStrip));
     }
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture"));
@@ -92,7 +96,7 @@ void GameFinishForm::BuildControls()
         label->setFont(WindowFont(13, true));
         // The last label reaches under the first button: the text keeps to the label's top.
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        label->setStyleSheet(QStringLiteral("background: %1; color: white;").arg(kBackground));
+        label->setStyleSheet(HighContrast::TextStyle(kBackground));
         labels_[i] = label;
     }
     const auto button = [this](int top, const char* name) {

@@ -4,6 +4,7 @@
 
 #include "online/topten.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QLabel>
@@ -12,6 +13,8 @@
 #include <QTimer>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
+#include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
 #include "online/resultlimits.h"
@@ -63,14 +66,14 @@ TopTen::TopTen(OnlineContext context, QWidget* mainWindow)
 void TopTen::BuildControls()
 {
     setFixedSize(Twips(13365), Twips(7500));
-    setStyleSheet(QStringLiteral("TopTen { background: rgb(55, 124, 34); }"));
+    setStyleSheet(QStringLiteral("TopTen { %1 }").arg(HighContrast::GroundStyle(QColor(55, 124, 34))));
     const std::array<std::pair<int, int>, 8> columns{
         {{720, 1185}, {2040, 1425}, {3840, 2340}, {6360, 1185}, {7680, 1665}, {9480, 1140}, {10680, 1140},
          {11880, 900}}};
     for (size_t i = 0; i < headers_.size(); ++i) {
         auto* header = new QLabel(this);
         header->setGeometry(TwipRect(columns[i].first, 240, columns[i].second, 345));
-        header->setStyleSheet(QStringLiteral("background: rgb(82, 149, 57); color: white;"));
+        header->setStyleSheet(HighContrast::TextStyle(QColor(82, 149, 57)));
         headers_[i] = header;
     }
     for (int row = 0; row < RowCount; ++row) {
@@ -128,6 +131,11 @@ void TopTen::TopTenFileTimer_Timer()
         if (row < int(results_.size())) {
             item->SetOrder(row + 1);
             item->SetPlayerInfo(*results_[static_cast<size_t>(row)], context_.Today());
+            // The check box tells which result it marks: "Mark 3. Jana Nováková 1520".
+            const QStringList shown = item->Texts();
+            item->CheckBox()->setAccessibleName(AccessibleTexts::Text(AccessibleTexts::Entry::Mark, context_.lan)
+                                                + u' ' + QStringList{shown.value(0), shown.value(1), shown.value(2),
+                                                                     shown.value(6)}.join(u' '));
         } else {
             item->Clear();
         }

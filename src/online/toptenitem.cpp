@@ -8,15 +8,26 @@
 #include <QLabel>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "storage/files.h"
 #include "storage/player.h"
 
 namespace {
 
-const QString kRowStyle = QStringLiteral("background: rgb(82, 149, 57); color: white;");
+const QColor kRowGround(82, 149, 57);
 // Results of 31 to 60 days and of 61 to 90 days.
-const QString kMonthOld = QStringLiteral("background: rgb(255, 128, 64); color: rgb(255, 255, 255);");
-const QString kTwoMonthsOld = QStringLiteral("background: rgb(255, 0, 0); color: rgb(255, 255, 255);");
+const QColor kMonthOld(255, 128, 64);
+const QColor kTwoMonthsOld(255, 0, 0);
+
+// In high contrast the check box keeps the palette's black mark on white.
+QString RowStyle()
+{
+    if (HighContrast::On()) {
+        return QStringLiteral("TopTenItem, QLabel { %1 } QCheckBox { %2 }")
+            .arg(HighContrast::TextStyle(kRowGround), HighContrast::GroundStyle(kRowGround));
+    }
+    return QStringLiteral("TopTenItem, QLabel, QCheckBox { %1 }").arg(HighContrast::TextStyle(kRowGround));
+}
 
 } // namespace
 
@@ -25,7 +36,7 @@ TopTenItem::TopTenItem(QWidget* parent)
 {
     setFixedSize(Twips(12850), Twips(300));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("TopTenItem, QLabel, QCheckBox { %1 }").arg(kRowStyle));
+    setStyleSheet(RowStyle());
     lblOrder_ = AddLabel(0, 330);
     lblOrder_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblName_ = AddLabel(480, 1260);
@@ -69,9 +80,9 @@ void TopTenItem::SetPlayerInfo(const Player& player, QDate today)
 
     const qint64 days = Files::FromOleDate(player.GameDate()).date().daysTo(today);
     if (days >= 31 && days <= 60)
-        lblDate_->setStyleSheet(kMonthOld);
+        lblDate_->setStyleSheet(HighContrast::SignalTextStyle(kMonthOld));
     else if (days >= 61 && days <= 90)
-        lblDate_->setStyleSheet(kTwoMonthsOld);
+        lblDate_->setStyleSheet(HighContrast::SignalTextStyle(kTwoMonthsOld));
     else
         lblDate_->setStyleSheet(QString());
     chkSelected_->show();

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <array>
 
 #include "field/bitmaps.h"
+#include "field/highcontrast.h"
 #include "lang/translations.h"
 #include "online/resultlimits.h"
 #include "storage/files.h"
@@ -80,7 +82,8 @@ void NewGameForm::BuildControls()
         auto* label = new QLabel(this);
         label->setGeometry(24, 24 + 34 * i, 152, 24);
         label->setFont(font);
-        label->setStyleSheet(QStringLiteral("background: rgb(80, 177, 54); color: white; font-weight: bold; padding-left: 4px;"));
+        label->setStyleSheet(HighContrast::TextStyle(QColor(80, 177, 54))
+                             + QStringLiteral(" font-weight: bold; padding-left: 4px;"));
         labels_ << label;
     }
     const auto edit = [this, &font](int row, int maxLength) {
@@ -106,6 +109,11 @@ void NewGameForm::BuildControls()
     btnContinue_->setAutoDefault(false);
     connect(btnContinue_, &QPushButton::clicked, this, &NewGameForm::btnContinue_Click);
 
+    // A screen reader names each box by its label.
+    const std::array<QWidget*, 5> fields{txtName_, txtSurname_, txtSchool_, txtBornYear_, cDifficulties_};
+    for (size_t i = 0; i < fields.size(); ++i)
+        labels_[int(i)]->setBuddy(fields[i]);
+
     setTabOrder(txtName_, txtSurname_);
     setTabOrder(txtSurname_, txtSchool_);
     setTabOrder(txtSchool_, txtBornYear_);
@@ -117,8 +125,11 @@ void NewGameForm::ApplyTexts()
 {
     texts_ = Translations::NewGameTexts(context_.lan).split(u'|');
     setWindowTitle(Translations::NewGameCaption(context_.lan));
-    for (int i = 0; i < labels_.size(); ++i)
+    for (int i = 0; i < labels_.size(); ++i) {
         labels_[i]->setText(texts_.value(i + 1));
+        // A list is otherwise named by its current entry.
+        labels_[i]->buddy()->setAccessibleName(texts_.value(i + 1));
+    }
     btnContinue_->setText(texts_.value(6));
 }
 

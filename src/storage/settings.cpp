@@ -262,6 +262,11 @@ bool ReadAutoSend(const QString& dataDir)
     return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/connection/autosend")).trimmed());
 }
 
+bool ReadHighContrast(const QString& dataDir)
+{
+    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/display/highcontrast")));
+}
+
 bool IsMatchFlag(const QString& text)
 {
     return text.toLower() == QStringLiteral("true");

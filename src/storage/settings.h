@@ -21,6 +21,7 @@
 //     connection/server        optional: the results server, written by hand only
 //     course/students          optional: the typing course's students folder
 //     results/folder           optional: a results folder shared by every pupil of the PC
+//     display/highcontrast     optional: "true" (any letter case) for the high-contrast colours
 //
 // Two files give the settings: the pupil's own Game.ini in the data folder and the PC's, the
 // first brickwall/Game.ini in $XDG_CONFIG_DIRS (/etc/xdg when unset), which a technician writes
@@ -94,6 +95,10 @@ int16_t LanguageForLocale(const QString& localeName);
 // defaults: no match, a direct connection, time-out 1 minute) hold until the pupil changes them.
 // An existing file is never touched. Returns whether the folder now holds a settings file.
 bool EnsureSettingsFile(const QString& dataDir, const QString& systemLocaleName);
+
+// The high-contrast flag: settings/display/highcontrast equals "true" in any letter case. New
+// files leave the element out, so that a PC-wide default is not overridden by the pupil's file.
+bool ReadHighContrast(const QString& dataDir);
 
 // The typing course's students folder from settings/course/students, blanks around it removed;
 // a relative folder is taken relative to the folder of the file that names it (the data folder

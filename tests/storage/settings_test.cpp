@@ -145,6 +145,29 @@ TEST_F(SettingsFile, SendingEveryGameByItselfIsOffUnlessSet)
     EXPECT_FALSE(ReadAutoSend(Dir()));
 }
 
+TEST_F(SettingsFile, HighContrastIsOnlyAnExplicitTrueAndNewFilesLeaveItOut)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"<display><highcontrast>true</highcontrast></display>", true},
+        {"<display><highcontrast>TRUE</highcontrast></display>", true},
+        {"<display><highcontrast>false</highcontrast></display>", false},
+        {"<display><highcontrast>1</highcontrast></display>", false},
+        {"<display/>", false},
+        {"<highcontrast>true</highcontrast>", false},
+    };
+    for (const auto& [element, on] : cases) {
+        Put(QByteArray("<settings>") + element + "</settings>");
+        EXPECT_EQ(ReadHighContrast(Dir()), on) << element;
+    }
+    // A pupil's new file must not hide a PC-wide default: it has no such element at all.
+    ASSERT_TRUE(QFile::remove(Path()));
+    ASSERT_TRUE(EnsureSettingsFile(Dir(), "cs_CZ"));
+    EXPECT_FALSE(ReadHighContrast(Dir()));
+    QFile file(Path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("highcontrast"));
+}
+
 TEST_F(SettingsFile, ReadSettingTakesTheWholeTextOfTheFirstSelectedElement)
 {
     Put("<settings><id>ab<![CDATA[c<d]]><x>e</x>&amp;</id><id>second</id><w left='10'/><sp>  </sp></settings>");
