@@ -37,6 +37,7 @@ const Option kOptions[] = {
     {"threads", Kind::Count, 0, 256},
     {"connections-per-address", Kind::Count, 0, 1000000},
     {"request-timeout", Kind::Count, 1, 3600},
+    {"list-cache", Kind::Count, 0, 3600},
     {"public-url", Kind::Text},
     {"no-access-log", Kind::Switch},
 };

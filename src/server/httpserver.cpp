@@ -400,7 +400,7 @@ MHD_Result HttpServer::ServePage(MHD_Connection* connection, Request& request, c
     std::function<QByteArray()> make, const char* type)
 {
     const auto now = std::chrono::steady_clock::now();
-    {
+    if (!key.empty()) {
         std::lock_guard lock(cacheMutex_);
         const auto cached = cache_.find(key);
         if (cached != cache_.end() && cached->second.expires > now)
@@ -417,10 +417,12 @@ MHD_Result HttpServer::ServePage(MHD_Connection* connection, Request& request, c
                 request.body = make();
                 request.status = MHD_HTTP_OK;
                 request.type = type;
-                std::lock_guard lock(cacheMutex_);
-                if (cache_.size() >= kCachedPages)
-                    cache_.clear();
-                cache_[key] = {std::chrono::steady_clock::now() + std::chrono::seconds(config_.listCacheSeconds), request.body};
+                if (!key.empty()) {
+                    std::lock_guard lock(cacheMutex_);
+                    if (cache_.size() >= kCachedPages)
+                        cache_.clear();
+                    cache_[key] = {std::chrono::steady_clock::now() + std::chrono::seconds(config_.listCacheSeconds), request.body};
+                }
             } catch (const StoreError& e) {
                 std::fprintf(stderr, "reading the list failed: %s\n", e.what());
             }
@@ -458,7 +460,9 @@ MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, c
     list.school.clear();
     const QDateTime now = now_();
     const QDate today = now.date();
-    return ServePage(connection, request, "match " + list.Key().toStdString(), [this, list, today, now] {
+    // A competition's page is shown live on a projector: never from the cache, so that it holds
+    // every result stored before it was asked for.
+    return ServePage(connection, request, std::string(), [this, list, today, now] {
         const long long results = teachers_ ? teachers_->MatchResultCount(list.matchId) : -1;
         return MatchPage(list, ReadSlice(store_, list.Filter(today)), config_.style, today, results, now.time());
     }, kHtml);

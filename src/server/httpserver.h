@@ -72,7 +72,8 @@ private:
     MHD_Result ReceiveResult(MHD_Connection* connection, Request& request);
     MHD_Result ShowList(MHD_Connection* connection, Request& request, bool csv);
     MHD_Result ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId);
-    // Answers from the cache, or makes the page on the page queue and answers when it is made.
+    // Answers from the cache, or makes the page on the page queue and answers when it is made;
+    // an empty key is never cached.
     MHD_Result ServePage(MHD_Connection* connection, Request& request, const std::string& key, std::function<QByteArray()> make, const char* type);
     MHD_Result ShowSchool(MHD_Connection* connection, Request& request);
     MHD_Result Reply(MHD_Connection* connection, Request& request, int status, const QByteArray& body, const char* type);

@@ -73,7 +73,8 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
         fullNames, tlsCert, tlsKey, threads, quiet, name, surname, school, publicUrl, revoke, listLinks});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("delete, backup FILE, school-link, or nothing to serve."),
         QStringLiteral("[delete | backup FILE | school-link]"));
-    parser.addOptions({perAddress, requestTime});
+    const QCommandLineOption listCache(QStringLiteral("list-cache"), QStringLiteral("Seconds a list page is shown again before it is made anew; 0 makes every one anew (default 5)."), QStringLiteral("seconds"), QStringLiteral("5"));
+    parser.addOptions({perAddress, requestTime, listCache});
 
     if (!parser.parse(arguments))
         return Fail(message, failed, parser.errorText());
@@ -172,6 +173,9 @@ std::optional<ServerOptions> ParseServerOptions(const QStringList& arguments, QS
     config.requestSeconds = parser.value(requestTime).toInt(&ok);
     if (!ok || config.requestSeconds < 1 || config.requestSeconds > 3600)
         return Fail(message, failed, QStringLiteral("--request-timeout takes 1 to 3600 seconds"));
+    config.listCacheSeconds = parser.value(listCache).toInt(&ok);
+    if (!ok || config.listCacheSeconds < 0 || config.listCacheSeconds > 3600)
+        return Fail(message, failed, QStringLiteral("--list-cache takes 0 to 3600 seconds"));
     config.style.fullNames = parser.isSet(fullNames);
     config.accessLog = !parser.isSet(quiet);
     if (parser.isSet(tlsCert) != parser.isSet(tlsKey))

@@ -89,7 +89,7 @@ ProjectServer::ProjectServer(const QStringList& extraArgs)
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(QStringLiteral(BRICKWALL_SERVER_BIN),
         QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:%1").arg(port_), QStringLiteral("--data-dir"),
-            data_.path(), QStringLiteral("--full-names")}
+            data_.path(), QStringLiteral("--full-names"), QStringLiteral("--list-cache"), QStringLiteral("0")}
             + extraArgs);
     started_ = process_.waitForStarted(-1) && WaitForListening(port_, process_);
 }

@@ -22,7 +22,8 @@ bool WaitForListening(int port, const QProcess& process);
 // The body of a GET, empty on any failure.
 QByteArray HttpGet(const QString& url);
 
-// brickwall-server of this build on a free port with a data folder of its own.
+// brickwall-server of this build on a free port with a data folder of its own; its lists show
+// every result as soon as it is stored (no page cache).
 class ProjectServer {
 public:
     explicit ProjectServer(const QStringList& extraArgs = {});
