@@ -311,13 +311,20 @@ class Session:
             return cells[position]
         return None
 
-    def compositor_windows(self):
-        """The game's windows as sway places them: title -> (floating, width, height)."""
+    def swaymsg(self, *args):
         sockets = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.") and n.endswith(".sock")]
         if len(sockets) != 1:
             raise Failure(f"cannot tell sway's socket among {sockets}")
-        tree = json.loads(subprocess.run(["swaymsg", "-s", os.path.join(self.runtime, sockets[0]), "-t", "get_tree"],
-                                         check=True, capture_output=True, text=True).stdout)
+        return subprocess.run(["swaymsg", "-s", os.path.join(self.runtime, sockets[0]), *args],
+                              check=True, capture_output=True, text=True).stdout
+
+    def close_focused(self):
+        """What the close box does: the compositor asks the focused window to close."""
+        self.swaymsg("kill")
+
+    def compositor_windows(self):
+        """The game's windows as sway places them: title -> (floating, width, height)."""
+        tree = json.loads(self.swaymsg("-t", "get_tree"))
         found = {}
 
         def walk(node, floating):
@@ -378,7 +385,8 @@ class Session:
         try:
             self.wait_state("the focus back on the end-of-game window",
                             lambda s: s.get("activeWindow") == "GameFinishForm", 5)
-            self.key("Escape")
+            # Keys typed on cannot dismiss the end-of-game window; its close box does.
+            self.close_focused()
         except Failure as failure:
             self.problems.append(str(failure)[:120])
         self.wait_state("the main window", lambda s: s.get("activeWindow") == "MainForm")
