@@ -5,8 +5,9 @@
 #include "app/eventsounds.h"
 
 #include <QCoreApplication>
-#include <QLibrary>
 #include <canberra.h>
+
+#include "platform/runtimelibrary.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ public:
     void Play(const QString&, const QString&) override {}
 };
 
-// The library is opened at run time, so that the game starts without it and runs on a
-// machine that lacks it; the header gives only the functions' types.
+// The header gives only the functions' types: the library is opened when the first sound
+// plays.
 struct CanberraFunctions {
     decltype(&ca_context_create) create = nullptr;
     decltype(&ca_context_destroy) destroy = nullptr;
@@ -25,15 +26,16 @@ struct CanberraFunctions {
     decltype(&ca_context_play) play = nullptr;
     decltype(&ca_context_cancel) cancel = nullptr;
 
-    bool Resolve(QLibrary& library)
+    bool Resolve(RuntimeLibrary& library)
     {
-        const auto get = [&library](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(library.resolve(name));
-            return function != nullptr;
-        };
-        return get(create, "ca_context_create") && get(destroy, "ca_context_destroy")
-            && get(changeProps, "ca_context_change_props") && get(open, "ca_context_open")
-            && get(play, "ca_context_play") && get(cancel, "ca_context_cancel");
+        return library.Resolve({
+            {"ca_context_create", create},
+            {"ca_context_destroy", destroy},
+            {"ca_context_change_props", changeProps},
+            {"ca_context_open", open},
+            {"ca_context_play", play},
+            {"ca_context_cancel", cancel},
+        });
     }
 };
 
@@ -42,7 +44,7 @@ public:
     static std::unique_ptr<SoundOutput> Open()
     {
         auto output = std::unique_ptr<CanberraOutput>(new CanberraOutput);
-        if (!output->library_.load() || !output->ca_.Resolve(output->library_))
+        if (!output->ca_.Resolve(output->library_))
             return nullptr;
         if (output->ca_.create(&output->context_) != CA_SUCCESS)
             return nullptr;
@@ -75,12 +77,9 @@ public:
 private:
     static constexpr uint32_t kPlayId = 1;
 
-    CanberraOutput()
-        : library_(QStringLiteral("canberra"), 0)
-    {
-    }
+    CanberraOutput() = default;
 
-    QLibrary library_;
+    RuntimeLibrary library_ {{"libcanberra.so.0"}};
     CanberraFunctions ca_;
     ca_context* context_ = nullptr;
 };

@@ -7,13 +7,13 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QUrl>
-#include <curl/curl.h>
 
 #include <limits>
 #include <memory>
 #include <mutex>
 
 #include "lang/translations.h"
+#include "online/curllibrary.h"
 #include "online/resultcoding.h"
 #include "storage/files.h"
 #include "storage/player.h"
@@ -36,7 +36,7 @@ constexpr char kCaFileVariable[] = "BRICKWALL_RESULTS_CA_FILE";
 void InitCurlOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { Curl::GlobalInit(CURL_GLOBAL_DEFAULT); });
 }
 
 QString Encoded(const QString& value)
@@ -105,7 +105,7 @@ QString StatusText(long status, const QByteArray& statusLine)
 // A curl error in words, without any secret of the settings in it.
 QString CurlFailure(CURLcode code, const char* errorBuffer, const SendSettings& settings)
 {
-    QString text = QString::fromUtf8(errorBuffer[0] ? errorBuffer : curl_easy_strerror(code));
+    QString text = QString::fromUtf8(errorBuffer[0] ? errorBuffer : Curl::EasyStrerror(code));
     for (const QString& secret : {settings.password, settings.login}) {
         if (!secret.isEmpty())
             text.replace(secret, QStringLiteral("***"));
@@ -143,7 +143,7 @@ QString RefusalDetail(long status, const Exchange& exchange, bool throughProxy)
 }
 
 struct CurlHandle {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL* curl) const { Curl::EasyCleanup(curl); }
 };
 
 } // namespace
@@ -267,7 +267,7 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
         return {SendFailed, limitError};
 
     InitCurlOnce();
-    std::unique_ptr<CURL, CurlHandle> handle(curl_easy_init());
+    std::unique_ptr<CURL, CurlHandle> handle(Curl::EasyInit());
     if (!handle)
         return {SendFailed, QStringLiteral("The network library could not be started.")};
     CURL* curl = handle.get();
@@ -281,45 +281,45 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
     const QByteArray password = settings.password.toUtf8();
     const QByteArray caFile = settings.caFile.toUtf8();
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    Curl::EasySetopt(curl, CURLOPT_URL, url.constData());
+    Curl::EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl::EasySetopt(curl, CURLOPT_POST, 1L);
     // A redirect is a failure to report: following it would send the result where nobody named.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, TakeBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, TakeHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, WatchCancel);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &exchange);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl::EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    Curl::EasySetopt(curl, CURLOPT_POSTFIELDS, "");
+    Curl::EasySetopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+    Curl::EasySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    Curl::EasySetopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl::EasySetopt(curl, CURLOPT_WRITEFUNCTION, TakeBody);
+    Curl::EasySetopt(curl, CURLOPT_WRITEDATA, &exchange);
+    Curl::EasySetopt(curl, CURLOPT_HEADERFUNCTION, TakeHeader);
+    Curl::EasySetopt(curl, CURLOPT_HEADERDATA, &exchange);
+    Curl::EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    Curl::EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, WatchCancel);
+    Curl::EasySetopt(curl, CURLOPT_XFERINFODATA, &exchange);
+    Curl::EasySetopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl::EasySetopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        Curl::EasySetopt(curl, CURLOPT_CAINFO, caFile.constData());
 
     // The proxy the settings name; without one, the environment's (http_proxy, https_proxy,
     // all_proxy, no_proxy), which libcurl reads itself, as every other program of the desktop.
     if (!proxy.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_PROXY, proxy.constData());
+        Curl::EasySetopt(curl, CURLOPT_PROXY, proxy.constData());
     if (!proxy.isEmpty() && (!login.isEmpty() || !password.isEmpty())) {
-        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, login.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
-        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
+        Curl::EasySetopt(curl, CURLOPT_PROXYUSERNAME, login.constData());
+        Curl::EasySetopt(curl, CURLOPT_PROXYPASSWORD, password.constData());
+        Curl::EasySetopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_BASIC | CURLAUTH_DIGEST | CURLAUTH_NTLM);
     }
 
     const int stallMs = std::max(limits->sendMs, limits->receiveMs);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits->connectMs));
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (stallMs + 999) / 1000)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+    Curl::EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(limits->connectMs));
+    Curl::EasySetopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl::EasySetopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (stallMs + 999) / 1000)));
+    Curl::EasySetopt(curl, CURLOPT_TIMEOUT_MS,
         long(limits->connectMs) + long(limits->sendMs) + long(limits->receiveMs));
 
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = Curl::EasyPerform(curl);
     if (exchange.bodyTooLarge)
         return {SendFailed, QStringLiteral("The server's answer is larger than 64 KiB.")};
     if (code == CURLE_ABORTED_BY_CALLBACK)
@@ -328,7 +328,7 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
         return {SendFailed, CurlFailure(code, errorBuffer, settings)};
 
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    Curl::EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) {
         // A refused proxy login is the connection's fault, not the record's.
         const bool forGood = !ProxyLoginRefused(status, !proxy.isEmpty()) && RefusesForGood(status);
