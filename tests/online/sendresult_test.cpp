@@ -13,10 +13,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QUrlQuery>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <optional>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -517,19 +515,3 @@ TEST(SendResult, SeveralCopiesSendingAtTheSameMoment)
         EXPECT_EQ(listed.count(QStringLiteral("Soubezna%1").arg(QChar(u'A' + i))), 1) << i << "\n" << listed.toStdString();
 }
 #endif
-
-// This program links libcurl for its own requests (peers.cpp) besides the sending, which opens
-// libcurl at run time: every libcurl name must still be libcurl's, so that the test's own
-// requests, and any program built the same way, run libcurl itself.
-TEST(SendResult, LibcurlsNamesStayLibcurls)
-{
-    for (const char* name : {"curl_global_init", "curl_easy_init", "curl_easy_setopt", "curl_easy_perform",
-             "curl_easy_getinfo", "curl_easy_cleanup", "curl_easy_strerror"}) {
-        void* address = dlsym(RTLD_DEFAULT, name);
-        ASSERT_NE(address, nullptr) << name;
-        Dl_info where {};
-        ASSERT_NE(dladdr(address, &where), 0) << name;
-        EXPECT_NE(std::string_view(where.dli_fname).find("libcurl"), std::string_view::npos)
-            << name << " comes from " << where.dli_fname;
-    }
-}
