@@ -12,7 +12,8 @@ RuntimeLibrary::RuntimeLibrary(const std::vector<const char*>& fileNames)
     QStringList reasons;
     for (const char* fileName : fileNames) {
         // Local: the names it brings must not stand in for another library's of the same name.
-        handle_ = dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
+        // Lazy, as the loader binds a linked library: a function is bound when first called.
+        handle_ = dlopen(fileName, RTLD_LAZY | RTLD_LOCAL);
         if (handle_)
             return;
         reasons.append(QString::fromLocal8Bit(dlerror()));
