@@ -27,7 +27,10 @@ import subprocess
 import sys
 import time
 
-WORDS = {"MEZ": " ", "ENT": "\r", "HVE": "*"}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import play_on_layout  # noqa: E402
+from play_on_layout import WORDS  # noqa: E402
+
 PUPIL = ("Šárka", "Dvořáková", "ZŠ Údolní, Žďár nad Sázavou", "2009")
 LEVEL = 5
 # The small letters of the name that go as a dead key and a letter. wtype puts every keysym on a
@@ -295,21 +298,9 @@ class Session:
             signature = self.signature(game)
             self.wait_state("the brick to go", lambda s: self.signature(s.get("game", {})) != signature, 3)
 
-    @staticmethod
-    def signature(game):
-        return (game.get("line"), tuple(game.get("cells", [])), game.get("score"), game.get("gamesEnded"))
-
-    @staticmethod
-    def next_word(game):
-        if not game.get("timerMain") or game.get("line", -1) < 0 or game.get("gameTime", 0) <= 0:
-            return None
-        cells = game.get("cells", [])
-        if game.get("direction") == 2:
-            return next((c for c in cells if c), None)
-        position = game.get("position", -1)
-        if 0 <= position < len(cells) and cells[position]:
-            return cells[position]
-        return None
+    # Which brick comes next, and whether the wall moved, are read as on an X keyboard.
+    signature = staticmethod(play_on_layout.Session.signature)
+    next_word = staticmethod(play_on_layout.Session.next_word)
 
     def swaymsg(self, *args):
         sockets = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.") and n.endswith(".sock")]
