@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <benchmark/benchmark.h>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "peers.h"
 #include "online/resultcoding.h"

@@ -18,6 +18,7 @@
 #include "app/splashform.h"
 #include "app/startinglanguage.h"
 #include "app/stateprobe.h"
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "storage/settings.h"

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "brickwallversion.h"
+
 #ifndef BRICKWALL_WEB_ADDRESS
 #error "BRICKWALL_WEB_ADDRESS must be defined by the build"
 #endif
@@ -297,7 +299,7 @@ QString ProductWebAddress()
 
 QString VersionText()
 {
-    return QString::number(BRICKWALL_VERSION_MAJOR) + u'.' + QString::number(BRICKWALL_VERSION_MINOR);
+    return QString::fromLatin1(BRICKWALL_VERSION_TEXT);
 }
 
 QString WindowCaption(const QStringList& texts, int titleEntry)

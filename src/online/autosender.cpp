@@ -5,9 +5,9 @@
 #include "online/autosender.h"
 
 #include <QThread>
-#include <cstdio>
 
 #include "online/sendresult.h"
+#include "platform/logging.h"
 #include "storage/player.h"
 #include "storage/settings.h"
 
@@ -36,7 +36,7 @@ void AutoSender::GameFinished(const Player& player)
     game.player->SetStuObject(nullptr);
     QString error;
     if (!SendQueue(dataDir_).Add(game, &error))
-        std::fprintf(stderr, "brickwall: the game could not be queued for sending: %s\n", qPrintable(error));
+        qCWarning(lcOnline, "brickwall: the game could not be queued for sending: %s", qUtf8Printable(error));
     StartRun();
 }
 
@@ -65,7 +65,7 @@ void AutoSender::RunEnded()
     delete worker_;
     worker_ = nullptr;
     if (!report_.lastError.isEmpty())
-        std::fprintf(stderr, "brickwall: %d result(s) wait to be sent: %s\n", report_.waiting, qPrintable(report_.lastError));
+        qCWarning(lcOnline, "brickwall: %d result(s) wait to be sent: %s", report_.waiting, qUtf8Printable(report_.lastError));
     emit Finished(report_);
     if (again_)
         StartRun();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/curllibrary.h"
 #include "online/resultcoding.h"

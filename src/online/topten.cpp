@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "lang/accessibletexts.h"

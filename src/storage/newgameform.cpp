@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <array>
 
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "lang/translations.h"

@@ -4,6 +4,7 @@
 
 #include "storage/settings.h"
 
+#include "platform/logging.h"
 #include "storage/atomicfile.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -39,7 +39,7 @@ void WarnOnce(const QString& path, const QString& reason)
     if (told.contains(line))
         return;
     told.insert(line);
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    qCWarning(lcSettings).noquote() << line;
 }
 
 // One settings file, parsed for reading. `folder` is where a relative folder it names starts.

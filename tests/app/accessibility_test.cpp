@@ -18,6 +18,7 @@
 
 #include "app/mainform.h"
 #include "app/playfield.h"
+#include "brickwallversion.h"
 #include "field/line.h"
 #include "field/highcontrast.h"
 #include "field/picturebutton.h"

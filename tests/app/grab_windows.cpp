@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include "app/mainform.h"
+#include "brickwallversion.h"
 #include "field/highcontrast.h"
 #include "lang/aboutform.h"
 #include "lang/languageform.h"

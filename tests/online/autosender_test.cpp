@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "brickwallversion.h"
 #include "online/autosender.h"
 #include "online/sendqueue.h"
 #include "peers.h"

@@ -17,6 +17,7 @@
 
 #include "app/mainform.h"
 #include "botplayer.h"
+#include "brickwallversion.h"
 #include "field/score.h"
 #include "lang/translations.h"
 #include "online/connection.h"

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/resultcoding.h"
 #include "online/resultlimits.h"

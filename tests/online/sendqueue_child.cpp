@@ -18,6 +18,7 @@
 #include <iostream>
 #include <string>
 
+#include "brickwallversion.h"
 #include "online/sendqueue.h"
 #include "storage/files.h"
 #include "storage/player.h"

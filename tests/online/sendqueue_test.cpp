@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "brickwallversion.h"
 #include "online/sendqueue.h"
 #include "storage/files.h"
 #include "storage/player.h"

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"

@@ -6,6 +6,7 @@
 // at the end of a game, for the packaging check (tools/ci):
 //   send_result SERVER NAME SURNAME SCHOOL     SERVER as http://host:port
 // Exits 0 when the server took the result.
+#include "brickwallversion.h"
 #include "online/sendresult.h"
 #include "storage/player.h"
 #include "storage/resultdates.h"
