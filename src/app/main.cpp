@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
             probe->SetMainForm(window.get());
         window->show();
         // With no game set up the start button greets the player with the new-game window.
-        window->pbStart_Click();
+        window->StartGame();
     });
     splash->show();
     return app.exec();

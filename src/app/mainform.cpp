@@ -24,7 +24,7 @@
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
-#include "field/watches.h"
+#include "field/digitclock.h"
 #include "lang/aboutform.h"
 #include "lang/accessibletexts.h"
 #include "lang/languageform.h"
@@ -33,7 +33,7 @@
 #include "online/autosender.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
-#include "online/topten.h"
+#include "online/topresults.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
 #include "storage/resultsave.h"
@@ -108,9 +108,9 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     timerRound_ = new QTimer(this);
     timerRound_->setInterval(GameEngine::RoundInterval);
     timerRound_->setTimerType(Qt::PreciseTimer);
-    connect(timerStart_, &QTimer::timeout, this, [this] { engine_.timerStart_Timer(); });
-    connect(timerMain_, &QTimer::timeout, this, [this] { engine_.timerMain_Timer(); });
-    connect(timerRound_, &QTimer::timeout, this, [this] { engine_.timerRound_Timer(); });
+    connect(timerStart_, &QTimer::timeout, this, [this] { engine_.AdvanceStartLights(); });
+    connect(timerMain_, &QTimer::timeout, this, [this] { engine_.TickGameClock(); });
+    connect(timerRound_, &QTimer::timeout, this, [this] { engine_.TickRoundClock(); });
     sounds_ = new SoundPlayer(dataDir_, nullptr, this);
 
     // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
@@ -138,7 +138,7 @@ MainForm::~MainForm()
     engine_.SetListener(nullptr);
     // The secondary windows go first, while this window can still hear of it.
     for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
-             topTen_.data(), connection_.data()}) {
+             topResults_.data(), connection_.data()}) {
         if (window) {
             window->disconnect(this);
             delete window;
@@ -165,7 +165,7 @@ void MainForm::BuildPanel()
 {
     pbLogo_ = PictureLabel(field_, "pbLogo", TwipRect(0, 0, 3345, 1350));
     pbRoundTime_ = PictureLabel(field_, "pbRoundTime", TwipRect(750, 1470, 1950, 180));
-    roundWatches_ = new Watches(field_);
+    roundWatches_ = new DigitClock(field_);
     roundWatches_->setObjectName(QStringLiteral("RoundWatches"));
     roundWatches_->move(Twips(1185), Twips(1665));
     pbActuallScore_ = PictureLabel(field_, "pbActuallScore", TwipRect(750, 2250, 1950, 180));
@@ -173,7 +173,7 @@ void MainForm::BuildPanel()
     gameScore_->setObjectName(QStringLiteral("GameScore"));
     gameScore_->move(Twips(1020), Twips(2475));
     pbOverallTime_ = PictureLabel(field_, "pbOverallTime", TwipRect(750, 3150, 1950, 180));
-    mainWatches_ = new Watches(field_);
+    mainWatches_ = new DigitClock(field_);
     mainWatches_->setObjectName(QStringLiteral("MainWatches"));
     mainWatches_->move(Twips(1185), Twips(3345));
 
@@ -181,7 +181,7 @@ void MainForm::BuildPanel()
     pbStart_->setObjectName(QStringLiteral("pbStart"));
     pbStart_->setGeometry(TwipRect(1185, 3885, 1050, 300));
     pbStart_->setToolTip(QStringLiteral("Start!"));
-    connect(pbStart_, &PictureButton::clicked, this, &MainForm::pbStart_Click);
+    connect(pbStart_, &PictureButton::clicked, this, &MainForm::StartGame);
     setTabOrder(field_, pbStart_);
 
     pbLights_ = PictureLabel(field_, "pbLights", TwipRect(1530, 4395, 450, 1500));
@@ -191,7 +191,7 @@ void MainForm::BuildPanel()
     pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
     pbSound_->setCheckable(true);
     pbSound_->setChecked(true);
-    connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
+    connect(pbSound_, &PictureButton::clicked, this, &MainForm::ToggleSound);
     setTabOrder(pbStart_, pbSound_);
 }
 
@@ -199,20 +199,20 @@ void MainForm::BuildMenus()
 {
     game_ = menuBar()->addMenu(QString());
     game_->setObjectName(QStringLiteral("Game"));
-    newGame_ = game_->addAction(QString(), this, &MainForm::NewGame_Click);
-    topChart_ = game_->addAction(QString(), this, &MainForm::TopChart_Click);
-    language_ = game_->addAction(QString(), this, &MainForm::Language_Click);
-    connectionButton_ = game_->addAction(QString(), this, &MainForm::ConnectionButton_Click);
-    sound_ = game_->addAction(QString(), this, &MainForm::pbSound_Click);
+    newGame_ = game_->addAction(QString(), this, &MainForm::StopAndOpenNewGameWindow);
+    topChart_ = game_->addAction(QString(), this, &MainForm::OpenTopResultsWindow);
+    language_ = game_->addAction(QString(), this, &MainForm::OpenLanguageWindow);
+    connectionButton_ = game_->addAction(QString(), this, &MainForm::OpenConnectionWindow);
+    sound_ = game_->addAction(QString(), this, &MainForm::ToggleSound);
     sound_->setCheckable(true);
     sound_->setChecked(true);
     sound_->setShortcut(kSoundKey);
     game_->addSeparator();
-    endOfApp_ = game_->addAction(QString(), this, &MainForm::EndOfApp_Click);
+    endOfApp_ = game_->addAction(QString(), this, &MainForm::Quit);
     endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     help_ = menuBar()->addMenu(QString());
     help_->setObjectName(QStringLiteral("Help"));
-    about_ = help_->addAction(QString(), this, &MainForm::About_Click);
+    about_ = help_->addAction(QString(), this, &MainForm::OpenAboutWindow);
     about_->setShortcut(QKeySequence(Qt::Key_F1));
 
     // F10 opens the menu bar from the keyboard; letter mnemonics would take characters the
@@ -275,13 +275,13 @@ void MainForm::CentreOnScreen()
 
 // ---- buttons and menus ----
 
-void MainForm::pbStart_Click()
+void MainForm::StartGame()
 {
-    engine_.pbStart_Click();
+    engine_.StartGame();
     field_->setFocus();
 }
 
-void MainForm::pbSound_Click()
+void MainForm::ToggleSound()
 {
     if (engine_.SoundOn()) {
         sounds_->Play(QStringLiteral("SoundOff.wav"));
@@ -302,7 +302,7 @@ void MainForm::pbSound_Click()
         field_->setFocus();
 }
 
-void MainForm::NewGame_Click()
+void MainForm::StopAndOpenNewGameWindow()
 {
     engine_.StopGame();
     OpenNewGameWindow();
@@ -324,7 +324,7 @@ bool MainForm::ConfirmEndOfRunningGame()
     return false;
 }
 
-void MainForm::EndOfApp_Click()
+void MainForm::Quit()
 {
     if (!ConfirmEndOfRunningGame())
         return;
@@ -340,14 +340,14 @@ void MainForm::closeEvent(QCloseEvent* event)
     }
     closeConfirmed_ = false;
     for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
-             topTen_.data(), connection_.data()}) {
+             topResults_.data(), connection_.data()}) {
         if (window)
             window->close();
     }
     event->accept();
 }
 
-void MainForm::Language_Click()
+void MainForm::OpenLanguageWindow()
 {
     if (!languageForm_) {
         auto* form = new LanguageForm(engine_.Lan(), this);
@@ -360,7 +360,7 @@ void MainForm::Language_Click()
     languageForm_->activateWindow();
 }
 
-void MainForm::About_Click()
+void MainForm::OpenAboutWindow()
 {
     if (!aboutForm_) {
         aboutForm_ = new AboutForm(engine_.Lan(), this);
@@ -391,33 +391,33 @@ void MainForm::ReturnFocusTo(const QPointer<QWidget>& opener)
     TakeBackFocus();
 }
 
-void MainForm::TopChart_Click()
+void MainForm::OpenTopResultsWindow()
 {
-    OpenTopTen(this);
+    OpenTopResultsOver(this);
 }
 
 // The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
 // list already open only comes forward; it reloads on its own button. It stands over the window
 // that opened it and gives the focus back to that one.
-void MainForm::OpenTopTen(QWidget* opener)
+void MainForm::OpenTopResultsOver(QWidget* opener)
 {
-    if (!topTen_) {
+    if (!topResults_) {
         // A child of the opener, so that it is made transient for that window from the start
         // (a compositor reads the parent only when the window first maps); it goes with it.
-        auto* form = new TopTen(MakeOnlineContext(), opener);
-        connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
+        auto* form = new TopResults(MakeOnlineContext(), opener);
+        connect(form, &TopResults::NewGameRequested, this, &MainForm::StartNewGameFromTopResults);
         connect(form, &QObject::destroyed, this, [this, back = QPointer<QWidget>(opener)] { ReturnFocusTo(back); });
-        topTen_ = form;
+        topResults_ = form;
     }
     if (const QScreen* screen = this->screen())
-        topTen_->move(screen->geometry().left() + screen->geometry().width() / 2 - Twips(6247),
+        topResults_->move(screen->geometry().left() + screen->geometry().width() / 2 - Twips(6247),
             screen->geometry().top() + Twips(2300));
-    topTen_->show();
-    topTen_->raise();
-    topTen_->activateWindow();
+    topResults_->show();
+    topResults_->raise();
+    topResults_->activateWindow();
 }
 
-void MainForm::ConnectionButton_Click()
+void MainForm::OpenConnectionWindow()
 {
     if (!connection_) {
         connection_ = new Connection(MakeOnlineContext(), this);
@@ -438,12 +438,12 @@ OnlineContext MainForm::MakeOnlineContext() const
 
 // A player from the top-20 list: any game under way stops, and the registration window opens
 // for that player.
-void MainForm::StartNewGameFromTopTen(std::shared_ptr<Player> player)
+void MainForm::StartNewGameFromTopResults(std::shared_ptr<Player> player)
 {
     if (player)
-        engine_.SetPlayerInfoFromTopTen(std::move(player));
+        engine_.SetPlayerInfoFromTopResults(std::move(player));
     CloseResultsWindows();
-    pbStart_Click();
+    StartGame();
 }
 
 void MainForm::NewGameFromEndOfGameWindow()
@@ -451,12 +451,12 @@ void MainForm::NewGameFromEndOfGameWindow()
     CloseResultsWindows();
     if (const auto player = engine_.GetPlayerInfo())
         player->SetScore(0);
-    pbStart_Click();
+    StartGame();
 }
 
 void MainForm::CloseResultsWindows()
 {
-    for (QWidget* window : {topTen_.data(), gameFinishForm_.data()}) {
+    for (QWidget* window : {topResults_.data(), gameFinishForm_.data()}) {
         if (window)
             window->close();
     }
@@ -466,7 +466,7 @@ void MainForm::TypeText(const QString& text)
 {
     for (const QChar ch : text) {
         if (ch.isPrint() || ch == QChar(13))
-            engine_.Form_KeyPress(ch);
+            engine_.TypeCharacter(ch);
     }
 }
 
@@ -511,13 +511,13 @@ void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
         gameFinishForm_->disconnect(this);
     CloseResultsWindows();
     auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
-    connect(form, &GameFinishForm::TopChartRequested, this, [this, form] { OpenTopTen(form); });
+    connect(form, &GameFinishForm::TopChartRequested, this, [this, form] { OpenTopResultsOver(form); });
     connect(form, &GameFinishForm::NewGameRequested, this, &MainForm::NewGameFromEndOfGameWindow);
     // Closing the end-of-game window, in any way, also closes the top-20 list.
     connect(form, &QObject::destroyed, this, [this] {
         engine_.EndOfGameWindowClosed();
-        if (topTen_)
-            topTen_->close();
+        if (topResults_)
+            topResults_->close();
         TakeBackFocus();
     });
     gameFinishForm_ = form;
@@ -548,14 +548,14 @@ void MainForm::ScoreShown(int16_t score)
 
 void MainForm::GameTimeShown(int32_t ms)
 {
-    gameTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    gameTimeShown_ = std::min(ms, DigitClock::Overflow - 1);
     mainWatches_->SetTime(gameTimeShown_);
     NameDisplays();
 }
 
 void MainForm::RoundTimeShown(int32_t ms)
 {
-    roundTimeShown_ = std::min(ms, Watches::Overflow - 1);
+    roundTimeShown_ = std::min(ms, DigitClock::Overflow - 1);
     roundWatches_->SetTime(roundTimeShown_);
     NameDisplays();
 }

@@ -25,7 +25,7 @@ class PlayField;
 class Score;
 class SoundPlayer;
 class StandardButtonTranslator;
-class Watches;
+class DigitClock;
 class XmlStudentFile;
 
 // The game window: the wall of brick lines, the clocks, the score, the start lights, the menus.
@@ -47,7 +47,7 @@ public:
     // How the results windows speak to the user (tests answer for the user).
     void SetOnlinePrompts(OnlineContext prompts) { onlinePrompts_ = std::move(prompts); }
     QWidget* GameFinishWindow() const { return gameFinishForm_; }
-    QWidget* TopTenWindow() const { return topTen_; }
+    QWidget* TopResultsWindow() const { return topResults_; }
     QWidget* ConnectionWindow() const { return connection_; }
     AutoSender* GameSender() const { return autoSender_; }
     // How the new-game window picks a pupil's file (tests give their own).
@@ -56,14 +56,14 @@ public:
         studentChooser_ = std::move(chooser);
     }
 
-    void pbStart_Click();
-    void pbSound_Click();
-    void NewGame_Click();
-    void EndOfApp_Click();
-    void Language_Click();
-    void About_Click();
-    void TopChart_Click();
-    void ConnectionButton_Click();
+    void StartGame();
+    void ToggleSound();
+    void StopAndOpenNewGameWindow();
+    void Quit();
+    void OpenLanguageWindow();
+    void OpenAboutWindow();
+    void OpenTopResultsWindow();
+    void OpenConnectionWindow();
 
 public slots:
     void TypeText(const QString& text);
@@ -83,7 +83,7 @@ private:
     bool ConfirmEndOfRunningGame();
     void TakeBackFocus();
     void ReturnFocusTo(const QPointer<QWidget>& opener);
-    void OpenTopTen(QWidget* opener);
+    void OpenTopResultsOver(QWidget* opener);
     void SetAccessibleTexts();
     void NameDisplays();
     void DescribeCurrentLine();
@@ -92,7 +92,7 @@ private:
     void OpenNewGameWindow();
     void OpenEndOfGameWindow(const std::shared_ptr<Player>& player);
     OnlineContext MakeOnlineContext() const;
-    void StartNewGameFromTopTen(std::shared_ptr<Player> player);
+    void StartNewGameFromTopResults(std::shared_ptr<Player> player);
     void NewGameFromEndOfGameWindow();
     void CloseResultsWindows();
 
@@ -131,8 +131,8 @@ private:
     QLabel* pbGramophon_ = nullptr;
     PictureButton* pbStart_ = nullptr;
     PictureButton* pbSound_ = nullptr;
-    Watches* roundWatches_ = nullptr;
-    Watches* mainWatches_ = nullptr;
+    DigitClock* roundWatches_ = nullptr;
+    DigitClock* mainWatches_ = nullptr;
     Score* gameScore_ = nullptr;
     int32_t roundTimeShown_ = 0;
     int32_t gameTimeShown_ = 0;
@@ -158,6 +158,6 @@ private:
     QPointer<QWidget> languageForm_;
     QPointer<QWidget> aboutForm_;
     QPointer<QWidget> gameFinishForm_;
-    QPointer<QWidget> topTen_;
+    QPointer<QWidget> topResults_;
     QPointer<QWidget> connection_;
 };

@@ -10,7 +10,7 @@
 #include "app/playfield.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
-#include "field/watches.h"
+#include "field/digitclock.h"
 #include "lang/accessibletexts.h"
 
 // The names a screen reader gives the controls and displays that show pictures, not text.
