@@ -25,6 +25,7 @@
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
 #include "online/autosender.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -80,9 +81,10 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     reactions_ = new GameReactions(engine_, displays_, dataDir_, this);
     windows_ = new ChildWindows(engine_, dataDir_, this);
     ConnectHelpers();
-    LoadWindow();
+    const Settings::Snapshot settings = Settings::Snapshot::Load(dataDir_);
+    LoadWindow(settings);
     // Games that could not be sent before go now.
-    reactions_->Sender()->SendWaiting();
+    reactions_->Sender()->SendWaiting(settings);
 }
 
 MainForm::~MainForm()
@@ -212,7 +214,7 @@ void MainForm::ConnectHelpers()
 }
 
 // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
-void MainForm::LoadWindow()
+void MainForm::LoadWindow(const Settings::Snapshot& settings)
 {
     setWindowTitle(Translations::GameTitle(0));
     CentreOnScreen();
@@ -220,7 +222,7 @@ void MainForm::LoadWindow()
     QCoreApplication::installTranslator(buttonWords_);
     engine_.SetListener(reactions_);
     engine_.ResetGameState();
-    engine_.SetLan(StartingLanguage(dataDir_));
+    engine_.SetLan(StartingLanguage(settings));
     buttonWords_->SetLanguage(engine_.Lan());
     LoadWindowPictures();
     SetText();

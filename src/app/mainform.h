@@ -21,6 +21,9 @@ class QMenu;
 class PictureButton;
 class StandardButtonTranslator;
 class XmlStudentFile;
+namespace Settings {
+class Snapshot;
+}
 
 // The game window: the wall of brick lines, the clocks, the score, the start lights, the menus.
 // It lays them out and forwards the buttons, the menus and typed text to the engine; what the
@@ -74,7 +77,7 @@ private:
     void BuildGameMenu();
     void BuildHelpMenu();
     void ConnectHelpers();
-    void LoadWindow();
+    void LoadWindow(const Settings::Snapshot& settings);
     void LoadWindowPictures();
     void SetLanguagePictures();
     void ShowSoundSwitch();

@@ -170,8 +170,9 @@ void Connection::NameControls()
 
 void Connection::ShowStoredSettings()
 {
-    const auto setting = [this](const char* key) {
-        return Settings::ReadSetting(context_.dataDir, QStringLiteral("settings/connection/") + QLatin1String(key));
+    const Settings::Snapshot stored = Settings::Snapshot::Load(context_.dataDir);
+    const auto setting = [&stored](const char* key) {
+        return stored.Read(QStringLiteral("settings/connection/") + QLatin1String(key));
     };
     cTimeout_->setCurrentIndex(TimeoutPosition(setting("timeout")));
     const QString proxy = ResultSending::NormalisedProxy(setting("proxy"));

@@ -131,6 +131,7 @@ private slots:
     void endOfGameWindowWritesThePupilsPoints();
     void mainWindowEndOfGameFlow();
     void mainWindowStoresTheEndedGameWhileTheSaveWaits();
+    void mainWindowGoesWithTheListOverTheEndOfGameWindow();
     void topResultsRowsAndAgeColours();
     void topResultsListFromFile();
     void topResultsSendsMarkedRows();
@@ -349,6 +350,29 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     QVERIFY(window.TopResultsWindow());
     window.OpenConnectionWindow();
     QVERIFY(qobject_cast<Connection*>(window.ConnectionWindow()));
+}
+
+// The top-20 list opened from the end-of-game window is that window's child: the main window's
+// end deletes both, each once.
+void OnlineWindowsTest::mainWindowGoesWithTheListOverTheEndOfGameWindow()
+{
+    DataDir data;
+    auto* window = new MainForm(data.path, 1);
+    User user;
+    window->SetOnlinePrompts(user.Context(QString()));
+    window->Engine().SetPlayerInfo(Record(QStringLiteral("Petr"), 0, 5, QDate::currentDate()));
+    for (int i = 0; i < 4; ++i)
+        window->Engine().AdvanceStartLights();
+    window->Engine().TypeCharacter(QChar(1));
+    window->Engine().TypeCharacter(QChar(1));
+    QPointer<QWidget> finish = window->GameFinishWindow();
+    QVERIFY(finish);
+    qobject_cast<GameFinishForm*>(finish.data())->TopChartButton()->click();
+    QPointer<QWidget> list = window->TopResultsWindow();
+    QVERIFY(list && list->parent() == finish.data());
+
+    delete window;
+    QVERIFY(!finish && !list);
 }
 
 // Another copy holds the results lock when a game ends, and the pupil presses New game (which
