@@ -19,6 +19,7 @@
 #include "online/onlinetexts.h"
 #include "online/resultlimits.h"
 #include "online/topresultsrow.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -159,12 +160,15 @@ void TopResults::SendMarkedRows()
     int stored = 0;
     bool noneRefused = true;
     SendCode last = SendOk;
+    // One batch, one reading of the settings: the questions between rows are modal, nothing
+    // changes them meanwhile.
+    const Settings::Snapshot settings = Settings::Snapshot::Load(context_.dataDir);
     for (size_t k = 0; k < results_.size(); ++k) {
         if (!items_[k]->Selected())
             continue;
         // The list may be read afresh while the send waits: the row stays ours meanwhile.
         const std::shared_ptr<Player> row = results_[k];
-        const SendOutcome outcome = SendMarkedRow(*row, tail);
+        const SendOutcome outcome = SendMarkedRow(*row, tail, settings);
         if (!self)
             return;
         last = outcome.code;
@@ -185,13 +189,14 @@ void TopResults::SendMarkedRows()
 
 // Sends one row until it went, was refused for good, or the user gave up on it (Cancel: the
 // outcome stays a failure).
-ResultSending::SendOutcome TopResults::SendMarkedRow(const Player& row, QString& tail)
+ResultSending::SendOutcome TopResults::SendMarkedRow(const Player& row, QString& tail,
+    const Settings::Snapshot& settings)
 {
     using namespace ResultSending;
     QPointer<TopResults> self(this);
     const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
     for (;;) {
-        const SendOutcome outcome = SendFromWindow(this, context_, row, tail);
+        const SendOutcome outcome = SendFromWindow(this, context_, row, tail, settings);
         if (!self || outcome.code != SendFailed)
             return outcome;
         const QString detail = RowDescription(row) + u'\n' + QStringLiteral("Error detail: ") + outcome.ErrorDetail;

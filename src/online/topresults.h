@@ -50,7 +50,7 @@ signals:
 private:
     void BuildControls();
     void ApplyTexts();
-    ResultSending::SendOutcome SendMarkedRow(const Player& row, QString& tail);
+    ResultSending::SendOutcome SendMarkedRow(const Player& row, QString& tail, const Settings::Snapshot& settings);
     // "Name Surname, score, date": which row a question or message is about.
     static QString RowDescription(const Player& row);
 
