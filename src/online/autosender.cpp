@@ -29,31 +29,37 @@ AutoSender::~AutoSender()
 void AutoSender::GameFinished(const Player& player)
 {
     // No server takes a negative score.
-    if (!Settings::ReadAutoSend(dataDir_) || player.Score() < 0)
+    const Settings::Snapshot stored = Settings::Snapshot::Load(dataDir_);
+    if (!stored.AutoSend() || player.Score() < 0)
         return;
-    const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(dataDir_, player.Language());
+    const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(stored, player.Language());
     SendQueue::Game game{std::make_shared<Player>(player), player.Language(), settings.match, settings.matchId};
     game.player->SetStuObject(nullptr);
     QString error;
     if (!SendQueue(dataDir_).Add(game, &error))
         qCWarning(lcOnline, "brickwall: the game could not be queued for sending: %s", qUtf8Printable(error));
-    StartRun();
+    StartRun(stored);
 }
 
 void AutoSender::SendWaiting()
 {
-    if (Settings::ReadAutoSend(dataDir_))
-        StartRun();
+    SendWaiting(Settings::Snapshot::Load(dataDir_));
 }
 
-void AutoSender::StartRun()
+void AutoSender::SendWaiting(const Settings::Snapshot& settings)
+{
+    if (settings.AutoSend())
+        StartRun(settings);
+}
+
+void AutoSender::StartRun(const Settings::Snapshot& settings)
 {
     if (worker_) {
         again_ = true;
         return;
     }
     again_ = false;
-    const ResultSending::SendSettings connection = ResultSending::ReadSendSettings(dataDir_, QString());
+    const ResultSending::SendSettings connection = ResultSending::ReadSendSettings(settings, QString());
     worker_ = QThread::create([this, connection] { report_ = SendQueue(dataDir_).SendWaiting(connection, &cancel_); });
     connect(worker_, &QThread::finished, this, &AutoSender::RunEnded);
     worker_->start();
@@ -67,6 +73,7 @@ void AutoSender::RunEnded()
     if (!report_.lastError.isEmpty())
         qCWarning(lcOnline, "brickwall: %d result(s) wait to be sent: %s", report_.waiting, qUtf8Printable(report_.lastError));
     emit Finished(report_);
+    // The run asked for meanwhile takes the settings as they are now.
     if (again_)
-        StartRun();
+        StartRun(Settings::Snapshot::Load(dataDir_));
 }

@@ -110,7 +110,7 @@ void GameFinishForm::BuildControls()
     btnNewGame_ = button(2040, "btnNewGame");
     btnTopChart_ = button(2400, "btnTopChart");
     btnSend_ = button(2760, "btnSend");
-    connect(btnSend_, &QPushButton::clicked, this, &GameFinishForm::btnSend_Click);
+    connect(btnSend_, &QPushButton::clicked, this, &GameFinishForm::SendResult);
     connect(btnTopChart_, &QPushButton::clicked, this, &GameFinishForm::TopChartRequested);
     connect(btnNewGame_, &QPushButton::clicked, this, &GameFinishForm::NewGameRequested);
 }
@@ -140,7 +140,7 @@ void GameFinishForm::WriteStudentPoints()
     }
 }
 
-void GameFinishForm::btnSend_Click()
+void GameFinishForm::SendResult()
 {
     using namespace ResultSending;
     QPointer<GameFinishForm> self(this);

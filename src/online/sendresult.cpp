@@ -177,9 +177,13 @@ bool RefusesForGood(long status)
 
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode)
 {
+    return ReadSendSettings(Settings::Snapshot::Load(dataDir), languageCode);
+}
+
+SendSettings ReadSendSettings(const Settings::Snapshot& settings, const QString& languageCode)
+{
     SendSettings s;
-    // One reading of the settings file for all of them.
-    const QStringList values = Settings::ReadSettings(dataDir,
+    const QStringList values = settings.Read(
         {QStringLiteral("settings/connection/server"), QStringLiteral("settings/match/default"),
             QStringLiteral("settings/match/id"), QStringLiteral("settings/connection/proxy"),
             QStringLiteral("settings/connection/timeout"), QStringLiteral("settings/connection/login"),

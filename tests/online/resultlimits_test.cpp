@@ -48,7 +48,7 @@ std::shared_ptr<Player> Register(const QStringList& texts, bool pasted = false)
             QTest::sendKeyEvent(QTest::Click, boxes[i], Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     form.Difficulties()->setCurrentIndex(form.Difficulties()->count() - 1);
-    form.btnContinue_Click();
+    form.RegisterPlayer();
     if (registered) {
         registered->SetScore(ResultLimits::MaxScore);
         registered->SetLanguage(QStringLiteral("EN"));
