@@ -14,9 +14,9 @@
 
 #include "lang/translations.h"
 #include "online/curllibrary.h"
-#include "online/resultcoding.h"
+#include "results/player.h"
+#include "results/resultcoding.h"
 #include "storage/files.h"
-#include "storage/player.h"
 #include "storage/settings.h"
 
 #ifndef BRICKWALL_RESULTS_SERVER

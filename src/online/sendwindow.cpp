@@ -17,7 +17,7 @@
 
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "storage/player.h"
+#include "results/player.h"
 
 using ResultSending::SendOutcome;
 

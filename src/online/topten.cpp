@@ -17,8 +17,8 @@
 #include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "online/resultlimits.h"
 #include "online/toptenitem.h"
+#include "results/resultlimits.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "online/sendqueue.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

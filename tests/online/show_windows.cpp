@@ -19,8 +19,8 @@
 #include "online/connection.h"
 #include "online/gamefinishform.h"
 #include "online/topten.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 
