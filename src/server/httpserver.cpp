@@ -428,7 +428,7 @@ MHD_Result HttpServer::ServePage(MHD_Connection* connection, Request& request, c
 MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bool csv)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
-    const ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    const ListRequest list = ListRequest::FromQuery(RequestArguments(connection), accept ? accept : "");
     const QDate today = now_().date();
     const std::string key = (csv ? "csv " : "list ") + list.Key().toStdString();
     return ServePage(connection, request, key, [this, list, today, csv] {
@@ -440,7 +440,7 @@ MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bo
 MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
-    ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    ListRequest list = ListRequest::FromQuery(RequestArguments(connection), accept ? accept : "");
     list.matchId = matchId;
     list.allLanguages = true;
     list.period = ListRequest::Period::AllTime;

@@ -360,8 +360,9 @@ QByteArray GamesCsv(TeacherStore& store, const Page& page)
             out << CsvCell(cell, separator);
         return out.join(separator) + QStringLiteral("\r\n");
     };
-    QString csv = line({ResultTexts::ColumnCaption(ResultTexts::Column::Name, page.lan), ResultTexts::ColumnCaption(ResultTexts::Column::Surname, page.lan), Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score),
-        Tr(texts.language), Tr(texts.competition)});
+    using ResultTexts::Column;
+    QString csv = line({ResultTexts::ColumnCaption(Column::Name, page.lan), ResultTexts::ColumnCaption(Column::Surname, page.lan),
+        Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score), Tr(texts.language), Tr(texts.competition)});
     std::vector<StoredResult> games = store.SchoolGamesInFull(page.school, page.Number("born"));
     SortByPupilAndDate(games);
     for (const StoredResult& game : games) {
