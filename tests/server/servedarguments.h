@@ -13,5 +13,5 @@
 // "POST /RegisterResult.aspx?<query>": the request goes, over a socket pair, to a real
 // libmicrohttpd daemon that splits and decodes it as the server's does, and the server's own
 // RequestArguments collects them. None when the library refuses the request before it reaches
-// the server (a query holding a blank or a line end, or one too long for the request's memory).
+// the server (a query holding a line end, or one too long for the memory of a request).
 std::optional<QueryValues> ArgumentsAsServed(std::string_view query);
