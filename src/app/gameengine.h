@@ -14,7 +14,7 @@
 
 #include "field/line.h"
 #include "field/randomindex.h"
-#include "storage/player.h"
+#include "results/player.h"
 
 enum class Direction : int16_t { RightToLeft = 0, LeftToRight = 1, AnyOrder = 2 };
 

@@ -8,7 +8,7 @@
 
 #include "online/sendresult.h"
 #include "platform/logging.h"
-#include "storage/player.h"
+#include "results/player.h"
 #include "storage/settings.h"
 
 AutoSender::AutoSender(QString dataDir, QObject* parent)

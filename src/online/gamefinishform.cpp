@@ -11,11 +11,11 @@
 
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
-#include "lang/accessibletexts.h"
 #include "field/score.h"
+#include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "storage/player.h"
+#include "results/player.h"
 #include "storage/studentfiles.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/curllibrary.h"
-#include "online/resultcoding.h"
+#include "results/player.h"
+#include "results/resultcoding.h"
 #include "storage/files.h"
-#include "storage/player.h"
 #include "storage/settings.h"
 
 #ifndef BRICKWALL_RESULTS_SERVER

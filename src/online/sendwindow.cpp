@@ -18,7 +18,7 @@
 
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "storage/player.h"
+#include "results/player.h"
 #include "storage/settings.h"
 
 using ResultSending::SendOutcome;

@@ -18,8 +18,8 @@
 #include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "online/resultlimits.h"
 #include "online/topresultsrow.h"
+#include "results/resultlimits.h"
 #include "storage/settings.h"
 
 namespace {

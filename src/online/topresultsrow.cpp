@@ -9,8 +9,8 @@
 
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

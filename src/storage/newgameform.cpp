@@ -18,7 +18,7 @@
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "lang/translations.h"
-#include "online/resultlimits.h"
+#include "results/resultlimits.h"
 #include "storage/files.h"
 #include "storage/studentchooser.h"
 #include "storage/studentfiles.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "storage/player.h"
+#include "results/player.h"
 
 class QComboBox;
 class QLabel;

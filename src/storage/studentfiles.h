@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "storage/studentfile.h"
+#include "results/studentfile.h"
 
 namespace pugi {
 class xml_document;

@@ -14,8 +14,8 @@
 #include "online/autosender.h"
 #include "online/sendqueue.h"
 #include "peers.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

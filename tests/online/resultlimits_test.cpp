@@ -9,9 +9,10 @@
 
 #include "brickwallversion.h"
 #include "lang/translations.h"
-#include "online/resultcoding.h"
-#include "online/resultlimits.h"
 #include "online/sendresult.h"
+#include "results/resultcoding.h"
+#include "results/resultlimits.h"
+#include "servedarguments.h"
 #include "server/submission.h"
 #include "storage/newgameform.h"
 
@@ -62,7 +63,8 @@ QueryValues SentQuery(const Player& player, const QStringList& fields)
     ResultSending::SendSettings settings;
     settings.server = QStringLiteral("http://results.test");
     settings.languageCode = QStringLiteral("EN");
-    QueryValues query = ParseQueryString(QUrl(ResultSending::ResultUrl(player, settings)).query(QUrl::FullyEncoded).toStdString());
+    const std::string sent = QUrl(ResultSending::ResultUrl(player, settings)).query(QUrl::FullyEncoded).toStdString();
+    QueryValues query = ArgumentsAsServed(sent).value_or(QueryValues());
     query["Result"] = ResultCoding::EncodeResult(fields).toStdString();
     return query;
 }

@@ -4,8 +4,8 @@
 
 #include "brickwallversion.h"
 #include "online/sendqueue.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 #include "peers.h"
 

@@ -20,8 +20,8 @@
 #include "online/connection.h"
 #include "online/gamefinishform.h"
 #include "online/topresults.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

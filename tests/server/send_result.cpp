@@ -8,8 +8,8 @@
 // Exits 0 when the server took the result.
 #include "brickwallversion.h"
 #include "online/sendresult.h"
-#include "storage/player.h"
-#include "storage/resultdates.h"
+#include "results/player.h"
+#include "results/resultdates.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
