@@ -10,6 +10,7 @@
 Q_LOGGING_CATEGORY(lcSettings, "brickwall.settings")
 Q_LOGGING_CATEGORY(lcStorage, "brickwall.storage")
 Q_LOGGING_CATEGORY(lcOnline, "brickwall.online")
+Q_LOGGING_CATEGORY(lcPlatform, "brickwall.platform")
 
 namespace {
 

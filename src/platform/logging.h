@@ -21,3 +21,5 @@ Q_DECLARE_LOGGING_CATEGORY(lcSettings)
 Q_DECLARE_LOGGING_CATEGORY(lcStorage)
 // Sending results and the queue of results waiting to be sent (brickwall.online).
 Q_DECLARE_LOGGING_CATEGORY(lcOnline)
+// A library opened at run time (sounds, sending) that the game goes without (brickwall.platform).
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)

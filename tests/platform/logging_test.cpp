@@ -47,6 +47,8 @@ TEST(Logging, TheGamesLinesAreTheMessageAloneOthersKeepQtsFormat)
             "brickwall: žák.xml is left out\n"},
         {"online", [] { qCWarning(lcOnline, "brickwall: %d result(s) wait to be sent: %s", 2, "refused"); },
             "brickwall: 2 result(s) wait to be sent: refused\n"},
+        {"platform", [] { qCWarning(lcPlatform, "brickwall: %s could not be loaded: %s", "libcurl.so.4", "not found"); },
+            "brickwall: libcurl.so.4 could not be loaded: not found\n"},
         {"a category of Qt's", [] { qCWarning(lcForeign, "no display"); }, "qt.brickwalltest: no display\n"},
         {"no category", [] { qWarning("plain"); }, "plain\n"},
     };
@@ -61,14 +63,15 @@ TEST_F(LoggingRules, SilenceAllOrOneSubsystem)
 {
     struct Case {
         const char* rules;
-        const char* heard; // the categories that still write: settings s, storage t, online o
+        const char* heard; // the categories that still write: settings s, storage t, online o, platform p
     };
     const Case cases[] = {
-        {"", "sto"},
+        {"", "stop"},
         {"brickwall.*=false", ""},
-        {"brickwall.settings=false", "to"},
-        {"brickwall.storage=false", "so"},
-        {"brickwall.online=false", "st"},
+        {"brickwall.settings=false", "top"},
+        {"brickwall.storage=false", "sop"},
+        {"brickwall.online=false", "stp"},
+        {"brickwall.platform=false", "sto"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rules);
@@ -77,6 +80,7 @@ TEST_F(LoggingRules, SilenceAllOrOneSubsystem)
             qCWarning(lcSettings, "s");
             qCWarning(lcStorage, "t");
             qCWarning(lcOnline, "o");
+            qCWarning(lcPlatform, "p");
         });
         EXPECT_EQ(heard.split(u'\n', Qt::SkipEmptyParts).join(QString()), QString::fromLatin1(c.heard));
     }
