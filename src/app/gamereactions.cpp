@@ -136,7 +136,7 @@ void GameReactions::StoreResult(const std::shared_ptr<Player>& player)
     auto* save = new ResultSave(dataDir_, player, options, this);
     connect(save, &ResultSave::Finished, this, [this](Files::Status status) {
         if (status == Files::Status::ReadFailed) {
-            const QStringList texts = Translations::TopTenTexts(engine_.Lan()).split(u'|');
+            const QStringList texts = Translations::TopResultsTexts(engine_.Lan()).split(u'|');
             QMessageBox::warning(dialogParent_, texts.value(0), texts.value(7));
         }
     });

@@ -52,8 +52,8 @@ constexpr Row NewGameTable[] = {
 // Top-20 window: caption, column headings, the read-error message, buttons, title. The column
 // headings are the results server's too.
 using ResultColumn = ResultTexts::Column;
-using TopTenEntry = std::variant<Row, ResultColumn>;
-constexpr TopTenEntry TopTenTable[] = {
+using TopResultsEntry = std::variant<Row, ResultColumn>;
+constexpr TopResultsEntry TopResultsTable[] = {
     Row{"Žebříček 20 nejlepších", "Die besten zwanzig Spieler", "Dwudziestu najlepszych", "Rebríček 20 najlepších", "Top 20 scores"},
     ResultColumn::Name,
     ResultColumn::Surname,
@@ -134,7 +134,7 @@ QStringList Column(const Row (&table)[N], int lan)
     return entries;
 }
 
-QString EntryText(const TopTenEntry& entry, int lan)
+QString EntryText(const TopResultsEntry& entry, int lan)
 {
     if (const auto* column = std::get_if<ResultColumn>(&entry))
         return ResultTexts::ColumnCaption(*column, lan);
@@ -142,11 +142,11 @@ QString EntryText(const TopTenEntry& entry, int lan)
 }
 
 template <std::size_t N>
-QStringList Column(const TopTenEntry (&table)[N], int lan)
+QStringList Column(const TopResultsEntry (&table)[N], int lan)
 {
     QStringList entries;
     entries.reserve(N);
-    for (const TopTenEntry& entry : table)
+    for (const TopResultsEntry& entry : table)
         entries << EntryText(entry, lan);
     return entries;
 }
@@ -245,9 +245,9 @@ QString NewGameTexts(int lan)
     return List(NewGameTable, lan);
 }
 
-QString TopTenTexts(int lan)
+QString TopResultsTexts(int lan)
 {
-    return List(TopTenTable, lan);
+    return List(TopResultsTable, lan);
 }
 
 QString GameFinishTexts(int lan)
@@ -316,9 +316,9 @@ QString NewGameCaption(int lan)
     return CaptionOf(NewGameTexts(lan), NewGameTitleEntry);
 }
 
-QString TopTenCaption(int lan)
+QString TopResultsCaption(int lan)
 {
-    return CaptionOf(TopTenTexts(lan), TopTenTitleEntry);
+    return CaptionOf(TopResultsTexts(lan), TopResultsTitleEntry);
 }
 
 QString GameFinishCaption(int lan)

@@ -19,7 +19,7 @@ inline constexpr int LanguageCount = ResultTexts::LanguageCount;
 
 // Title entries used in the window captions (see WindowCaption).
 inline constexpr int NewGameTitleEntry = 8;
-inline constexpr int TopTenTitleEntry = 12;
+inline constexpr int TopResultsTitleEntry = 12;
 inline constexpr int GameFinishTitleEntry = 6;
 inline constexpr int LanguageFormTitleEntry = 2;
 inline constexpr int AboutFormTitleEntry = 1;
@@ -36,7 +36,7 @@ QString EndGameQuestion(int lan);
 
 QString MainFormTexts(int lan);     // 10 entries
 QString NewGameTexts(int lan);      // 9 entries
-QString TopTenTexts(int lan);       // 15 entries
+QString TopResultsTexts(int lan);       // 15 entries
 QString GameFinishTexts(int lan);   // 8 entries; entry 7 names the product web address
 QString LanguageFormTexts(int lan); // 3 entries
 QString AboutFormTexts(int lan);    // 4 entries; entry 2 is the game's description
@@ -58,7 +58,7 @@ QString MainFormCaption(int lan);
 
 // The captions of the other windows in one call each.
 QString NewGameCaption(int lan);
-QString TopTenCaption(int lan);
+QString TopResultsCaption(int lan);
 QString GameFinishCaption(int lan);
 QString LanguageFormCaption(int lan);
 QString AboutFormCaption(int lan);

@@ -101,8 +101,8 @@ void TopResults::BuildControls()
 
 void TopResults::ApplyTexts()
 {
-    texts_ = Translations::TopTenTexts(context_.lan).split(u'|');
-    setWindowTitle(Translations::TopTenCaption(context_.lan));
+    texts_ = Translations::TopResultsTexts(context_.lan).split(u'|');
+    setWindowTitle(Translations::TopResultsCaption(context_.lan));
     const std::array<int, 8> entries{1, 2, 3, 4, 5, 6, 9, 10};
     for (size_t i = 0; i < headers_.size(); ++i) {
         headers_[i]->setText(texts_.value(entries[i]));

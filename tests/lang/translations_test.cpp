@@ -21,7 +21,7 @@ struct TextList {
 const TextList Lists[] = {
     {"MainFormTexts", MainFormTexts, 10},
     {"NewGameTexts", NewGameTexts, 9},
-    {"TopTenTexts", TopTenTexts, 15},
+    {"TopResultsTexts", TopResultsTexts, 15},
     {"GameFinishTexts", GameFinishTexts, 8},
     {"LanguageFormTexts", LanguageFormTexts, 3},
     {"AboutFormTexts", AboutFormTexts, 4},
@@ -79,7 +79,7 @@ TEST(Translations, CaptionsJoinFirstEntryTitleAndVersion)
 
     // Each window takes its own title entry: they differ in letter case between windows.
     EXPECT_EQ(NewGameCaption(2), "Nowa gra - VERKO-Vudez verze: 1.6");
-    EXPECT_EQ(TopTenCaption(4), "Top 20 scores - VERKO-RIVADO verze: 1.6");
+    EXPECT_EQ(TopResultsCaption(4), "Top 20 scores - VERKO-RIVADO verze: 1.6");
     EXPECT_EQ(GameFinishCaption(2), "Aktualny wynik - VERKO-VUDEZ verze: 1.6");
     EXPECT_EQ(LanguageFormCaption(1), "Sprache - VERKO-Dovid verze: 1.6");
     EXPECT_EQ(ConnectionCaption(0), Lit("Nastavení připojení - VERKO-DEVED verze: 1.6"));
@@ -93,10 +93,10 @@ TEST(Translations, CaptionsJoinFirstEntryTitleAndVersion)
 TEST(Translations, TextsKeepTheirExactSpelling)
 {
     // Double blanks and the title spellings are part of the texts.
-    EXPECT_EQ(Entry(TopTenTexts, 2, 7), Lit("Bąd  przy wczytywaniu pliku."));
+    EXPECT_EQ(Entry(TopResultsTexts, 2, 7), Lit("Bąd  przy wczytywaniu pliku."));
     EXPECT_EQ(Entry(GameFinishTexts, 2, 5), Lit("Bąd  w danych. Spróbujesz znowu?"));
     EXPECT_EQ(Entry(MainFormTexts, 0, 2), Lit("Žebříček 20 nejlepších"));
-    EXPECT_EQ(Entry(TopTenTexts, 3, 0), Lit("Rebríček 20 najlepších"));
+    EXPECT_EQ(Entry(TopResultsTexts, 3, 0), Lit("Rebríček 20 najlepších"));
     EXPECT_EQ(Entry(MainFormTexts, 3, 2), Lit("Rebríček 20 nejlepších"));
     EXPECT_EQ(EndGameQuestion(3), "Si si isty kamo ze to chces zabalit? ;-)");
     EXPECT_EQ(EndGameQuestion(0), Lit("Přejete si ukončit právě probíhající hru?"));
