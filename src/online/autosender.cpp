@@ -34,9 +34,8 @@ void AutoSender::GameFinished(const Player& player)
     const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(dataDir_, player.Language());
     SendQueue::Game game{std::make_shared<Player>(player), player.Language(), settings.match, settings.matchId};
     game.player->SetStuObject(nullptr);
-    QString error;
-    if (!SendQueue(dataDir_).Add(game, &error))
-        std::fprintf(stderr, "brickwall: the game could not be queued for sending: %s\n", qPrintable(error));
+    if (const Expected<void> queued = SendQueue(dataDir_).Add(game); !queued)
+        std::fprintf(stderr, "brickwall: the game could not be queued for sending: %s\n", qPrintable(queued.error()));
     StartRun();
 }
 

@@ -183,7 +183,7 @@ void RetireEarlierFile(const QDir& dir, QFileDevice::Permissions permissions)
             qPrintable(QDir::toNativeSeparators(earlier)), MaxBackupNumber);
         return;
     }
-    if (WriteAtomically(backup, bytes, nullptr, permissions))
+    if (WriteAtomically(backup, bytes, permissions))
         QFile::remove(earlier);
 }
 
@@ -199,7 +199,7 @@ bool TrySave(const Place& place, const ResultList& current, const ResultList& ot
             bytes += "\r\n";
         }
     }
-    if (!WriteAtomically(place.dir.filePath(QLatin1String(ResultsFileName)), bytes, nullptr, PermissionsIn(place)))
+    if (!WriteAtomically(place.dir.filePath(QLatin1String(ResultsFileName)), bytes, PermissionsIn(place)))
         return false;
     RetireEarlierFile(place.dir, PermissionsIn(place));
     return true;

@@ -55,14 +55,12 @@ void LoadLayer(const QString& path, const QString& folder, Layer& layer)
 {
     if (path.isEmpty())
         return;
-    QString error;
-    bool missing = false;
-    const std::optional<Document> doc = LoadDocument(path, false, &error, &missing);
-    if (!doc) {
-        if (!missing)
-            WarnOnce(path, error);
+    const Expected<std::optional<Document>> loaded = LoadDocument(path, false);
+    if (!loaded)
+        WarnOnce(path, loaded.error());
+    if (!loaded || !*loaded)
         return;
-    }
+    const std::optional<Document>& doc = *loaded;
     const pugi::xml_parse_result parsed
         = layer.xml.load_buffer(doc->text.constData(), size_t(doc->text.size()), ReadFlags, pugi::encoding_utf8);
     if (!parsed) {
@@ -163,11 +161,10 @@ QString FolderSetting(const QString& dataDir, const char* path)
 // Replaces the file with `bytes` (written aside, then renamed over it), owner-only.
 bool SaveOwnerOnly(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QString reason;
-    const bool ok = WriteAtomically(path, bytes, &reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ok && error)
-        *error = QStringLiteral("The settings file cannot be written: %1").arg(reason);
-    return ok;
+    const Expected<void> written = WriteAtomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written && error)
+        *error = QStringLiteral("The settings file cannot be written: %1").arg(written.error());
+    return bool(written);
 }
 
 // What a pupil's first start writes: only the starting language of the pupil's locale, and that
@@ -280,9 +277,12 @@ bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const
             *error = message;
         return false;
     };
-    const std::optional<Document> doc = LoadDocument(SettingsFilePath(dataDir), true, error);
-    if (!doc)
-        return false;
+    const Expected<std::optional<Document>> loaded = LoadDocument(SettingsFilePath(dataDir), true);
+    if (!loaded)
+        return fail(loaded.error());
+    if (!*loaded)
+        return fail(QStringLiteral("The settings file does not exist."));
+    const std::optional<Document>& doc = *loaded;
     pugi::xml_document xml;
     if (const std::optional<QString> refused = ParseForWriting(*doc, xml))
         return fail(*refused);

@@ -267,9 +267,9 @@ TEST(SendQueueFile, IsOwnerOnlyAndAFileNotOursIsNeitherReadNorWritten)
         SendQueue queue(data.path());
         c.make(data.path(), queue.FilePath());
         const QByteArray before = Bytes(QDir(data.path()).filePath("elsewhere")) + Bytes(queue.FilePath());
-        QString error;
-        EXPECT_FALSE(queue.Add(Game(QStringLiteral("A")), &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Expected<void> added = queue.Add(Game(QStringLiteral("A")));
+        ASSERT_FALSE(added);
+        EXPECT_FALSE(added.error().isEmpty());
         EXPECT_TRUE(queue.Waiting().empty());
         int sends = 0;
         queue.SetSender([&](const Player&, const SendSettings&, const std::atomic<bool>*) {
