@@ -226,8 +226,9 @@ TEST(SendQueueRun, WhatAnotherCopyAddsAndWhatCannotBeReadStays)
     bytes += "2 a later format\n";
     Put(queue.FilePath(), bytes);
     queue.SetSender([&](const Player& player, const SendSettings&, const std::atomic<bool>*) {
-        if (player.Name() == QLatin1String("A"))
+        if (player.Name() == QLatin1String("A")) {
             EXPECT_TRUE(SendQueue(data.path()).Add(Game(QStringLiteral("B"))));
+        }
         return kOk;
     });
     const SendQueue::Report report = queue.SendWaiting({});
