@@ -26,16 +26,16 @@ void BM_CorrectKeyPress(benchmark::State& state)
     player->SetDifficulty(60);
     engine.SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        engine.timerStart_Timer();
-    engine.timerMain_Timer();
+        engine.AdvanceStartLights();
+    engine.TickGameClock();
     now += 100;
-    engine.timerMain_Timer();
+    engine.TickGameClock();
 
     const int line = engine.CurrentLine();
     for (auto _ : state) {
         engine.MutableLine(line).SetCharToField(9, QStringLiteral("118*ž*"));
         engine.SetDirection(Direction::RightToLeft, 9);
-        engine.Form_KeyPress(QChar(0x017E));
+        engine.TypeCharacter(QChar(0x017E));
     }
     if (engine.CurrentScore() != 0)
         state.SkipWithError("a key press went wrong");

@@ -22,7 +22,7 @@ void BM_MainWindowRepaint(benchmark::State& state)
     player->SetDifficulty(30);
     window.Engine().SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
+        window.Engine().AdvanceStartLights();
     window.show();
     QApplication::processEvents();
 

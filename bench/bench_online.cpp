@@ -9,12 +9,13 @@
 #include <QDateTime>
 #include <benchmark/benchmark.h>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
-#include "peers.h"
-#include "online/resultcoding.h"
 #include "online/sendresult.h"
+#include "peers.h"
+#include "results/player.h"
+#include "results/resultcoding.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include <memory>
 
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ QString KeyName(QChar typed)
 void RunStartLights(GameEngine& engine)
 {
     while (engine.TimerStartOn())
-        engine.timerStart_Timer();
+        engine.AdvanceStartLights();
 }
 
 } // namespace
@@ -62,15 +62,15 @@ int main(int argc, char* argv[])
     for (int round = 0; round < rounds && engine.GameActive(); ++round) {
         RunStartLights(engine);
         now += 100;
-        engine.timerMain_Timer();
+        engine.TickGameClock();
         QStringList keys;
         const int16_t line = engine.CurrentLine();
         while (engine.GameActive() && engine.CurrentLine() == line && !engine.TimerStartOn()) {
             const QChar key = engine.RightKey();
             keys << KeyName(key);
             now += 100;
-            engine.timerMain_Timer();
-            engine.Form_KeyPress(key);
+            engine.TickGameClock();
+            engine.TypeCharacter(key);
         }
         std::printf("%s\n", qPrintable(keys.join(u' ')));
     }

@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdlib>
 
-#include "online/resultcoding.h"
+#include "results/resultcoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

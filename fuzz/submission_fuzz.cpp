@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The results server's first contact with the outside: a query string from anyone, split and
-// percent-decoded, its Result value decoded and every field checked.
-#include "online/resultcoding.h"
+// percent-decoded by the server's HTTP library, its Result value decoded and every field checked.
+#include "results/resultcoding.h"
+#include "servedarguments.h"
 #include "server/submission.h"
 
 #include <QString>
@@ -16,10 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view query(reinterpret_cast<const char*>(data), size);
-    const QueryValues values = ParseQueryString(query);
-    const SubmissionCheck check = CheckSubmission(values, ProgramVersion{1, 6}, QDateTime(QDate(2026, 12, 10), QTime(12, 0)));
-    if (check.outcome == SubmissionCheck::Outcome::Rejected && check.reason.isEmpty())
-        __builtin_trap(); // every refusal says why
+    if (const std::optional<QueryValues> values = ArgumentsAsServed(query)) {
+        const SubmissionCheck check = CheckSubmission(*values, ProgramVersion{1, 6}, QDateTime(QDate(2026, 12, 10), QTime(12, 0)));
+        if (check.outcome == SubmissionCheck::Outcome::Rejected && check.reason.isEmpty())
+            __builtin_trap(); // every refusal says why
+    }
 
     // The decoder on its own, on the raw bytes as a Result value.
     QString reason;

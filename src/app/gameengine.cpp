@@ -55,12 +55,12 @@ void GameEngine::SetListener(GameListener* listener)
 
 void GameEngine::SetPlayerInfo(std::shared_ptr<Player> NewPlayer)
 {
-    SetPlayerInfoFromTopTen(std::move(NewPlayer));
+    SetPlayerInfoFromTopResults(std::move(NewPlayer));
     gameActive_ = true;
-    pbStart_Click();
+    StartGame();
 }
 
-void GameEngine::SetPlayerInfoFromTopTen(std::shared_ptr<Player> NewPlayer)
+void GameEngine::SetPlayerInfoFromTopResults(std::shared_ptr<Player> NewPlayer)
 {
     // A game still under way (the top-20 window registers players at any time) stops first,
     // so that the next one begins with its own lights, wall and key set.
@@ -96,7 +96,7 @@ QString GameEngine::LanString() const
     return Translations::LanguageCode(lan_);
 }
 
-void GameEngine::pbStart_Click()
+void GameEngine::StartGame()
 {
     if (!gameActive_) {
         listener_->NewGameWindowRequested();
@@ -159,7 +159,7 @@ void GameEngine::ResumeClocks()
 
 // ---- the start lights ----
 
-void GameEngine::timerStart_Timer()
+void GameEngine::AdvanceStartLights()
 {
     if (startPhase_ < 4) {
         if (startPhase_ == 1 || startPhase_ == 2)
@@ -263,7 +263,7 @@ bool GameEngine::KeyMatches(QChar typed) const
     return false;
 }
 
-void GameEngine::Form_KeyPress(QChar typed)
+void GameEngine::TypeCharacter(QChar typed)
 {
     idleTime_ = 0;
     if (!timerMainOn_)
@@ -371,7 +371,7 @@ void GameEngine::AddLine()
 
 // ---- the clocks ----
 
-void GameEngine::timerMain_Timer()
+void GameEngine::TickGameClock()
 {
     const int64_t now = tickCount_();
     if (!lastMainTick_)
@@ -416,7 +416,7 @@ bool GameEngine::CheckGameClock()
     return true;
 }
 
-void GameEngine::timerRound_Timer()
+void GameEngine::TickRoundClock()
 {
     const int64_t now = tickCount_();
     if (!lastRoundTick_)

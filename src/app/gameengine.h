@@ -14,7 +14,7 @@
 
 #include "field/line.h"
 #include "field/randomindex.h"
-#include "storage/player.h"
+#include "results/player.h"
 
 enum class Direction : int16_t { RightToLeft = 0, LeftToRight = 1, AnyOrder = 2 };
 
@@ -69,18 +69,23 @@ public:
 
     // Calls of the other windows.
     void SetPlayerInfo(std::shared_ptr<Player> NewPlayer);
-    void SetPlayerInfoFromTopTen(std::shared_ptr<Player> NewPlayer);
+    void SetPlayerInfoFromTopResults(std::shared_ptr<Player> NewPlayer);
     std::shared_ptr<Player> GetPlayerInfo() const { return player_; }
     int16_t Lan() const { return lan_; }
     void SetLan(int16_t lan);
     QString LanString() const;
     bool GameStatusIndicator() const { return gameStatusIndicator_; }
 
-    void pbStart_Click();
-    void Form_KeyPress(QChar typed);
-    void timerStart_Timer();
-    void timerMain_Timer();
-    void timerRound_Timer();
+    // The start button: without a registered player it asks for the new-game window; with one
+    // it shows the score and lights the start lights, unless the game clock already runs.
+    void StartGame();
+    // A character typed into the wall: clears the brick it matches or costs a penalty.
+    void TypeCharacter(QChar typed);
+    // The three timers' ticks: the next start light (the last one starts the round), the game
+    // clock with its new lines and ends, and the round clock with the idle time.
+    void AdvanceStartLights();
+    void TickGameClock();
+    void TickRoundClock();
 
     // The game-state reset of the window's load.
     void ResetGameState();

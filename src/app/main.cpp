@@ -18,6 +18,7 @@
 #include "app/splashform.h"
 #include "app/startinglanguage.h"
 #include "app/stateprobe.h"
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "storage/settings.h"
@@ -112,18 +113,19 @@ int main(int argc, char* argv[])
         RegisterHiDpiPictures();
     const QString dataDir = ResolveDataDirectory(options->dataDir);
     Settings::EnsureSettingsFile(dataDir, QLocale::system().name());
-    HighContrast::SetOn(Settings::ReadHighContrast(dataDir) || HighContrast::DesktopAsks());
+    const Settings::Snapshot settings = Settings::Snapshot::Load(dataDir);
+    HighContrast::SetOn(settings.HighContrast() || HighContrast::DesktopAsks());
     const uint64_t seed = options->seed.value_or(static_cast<uint64_t>(QDateTime::currentMSecsSinceEpoch()));
 
     StateProbe* probe = options->stateFile.isEmpty() ? nullptr : new StateProbe(options->stateFile, &app);
     std::unique_ptr<MainForm> window;
-    auto* splash = new SplashForm(StartingLanguage(dataDir), [&] {
+    auto* splash = new SplashForm(StartingLanguage(settings), [&] {
         window = std::make_unique<MainForm>(dataDir, seed);
         if (probe)
             probe->SetMainForm(window.get());
         window->show();
         // With no game set up the start button greets the player with the new-game window.
-        window->pbStart_Click();
+        window->StartGame();
     });
     splash->show();
     return app.exec();

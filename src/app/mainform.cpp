@@ -7,36 +7,24 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTimer>
 
 #include "app/playfield.h"
 #include "app/soundplayer.h"
 #include "app/startinglanguage.h"
 #include "field/bitmaps.h"
+#include "field/digitclock.h"
 #include "field/displayaccessible.h"
-#include "field/highcontrast.h"
 #include "field/linewidget.h"
 #include "field/picturebutton.h"
 #include "field/score.h"
-#include "field/watches.h"
-#include "lang/aboutform.h"
-#include "lang/accessibletexts.h"
-#include "lang/languageform.h"
 #include "lang/standardbuttons.h"
 #include "lang/translations.h"
 #include "online/autosender.h"
-#include "online/connection.h"
-#include "online/gamefinishform.h"
-#include "online/topten.h"
-#include "storage/files.h"
-#include "storage/newgameform.h"
-#include "storage/resultsave.h"
 #include "storage/settings.h"
 
 namespace {
@@ -89,132 +77,100 @@ MainForm::MainForm(const QString& dataDir, uint64_t seed, QWidget* parent)
     , ask_([this](const QString& title, const QString& text) { return AskYesNo(this, title, text); })
 {
     clock_.start();
-    InstallDisplayAccessibility();
-    setAttribute(Qt::WA_DeleteOnClose, false);
-    field_ = new PlayField(this);
-    field_->setFixedSize(Twips(kClientWidth), Twips(kClientHeight));
-    setCentralWidget(field_);
-    connect(field_, &PlayField::TextTyped, this, &MainForm::TypeText);
-
-    BuildWall();
-    BuildPanel();
-    BuildMenus();
-
-    timerStart_ = new QTimer(this);
-    timerStart_->setInterval(GameEngine::StartInterval);
-    timerMain_ = new QTimer(this);
-    timerMain_->setInterval(GameEngine::MainInterval);
-    timerMain_->setTimerType(Qt::PreciseTimer);
-    timerRound_ = new QTimer(this);
-    timerRound_->setInterval(GameEngine::RoundInterval);
-    timerRound_->setTimerType(Qt::PreciseTimer);
-    connect(timerStart_, &QTimer::timeout, this, [this] { engine_.timerStart_Timer(); });
-    connect(timerMain_, &QTimer::timeout, this, [this] { engine_.timerMain_Timer(); });
-    connect(timerRound_, &QTimer::timeout, this, [this] { engine_.timerRound_Timer(); });
-    sounds_ = new SoundPlayer(dataDir_, nullptr, this);
-
-    // The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
-    setWindowTitle(Translations::GameTitle(0));
-    CentreOnScreen();
-    buttonWords_ = new StandardButtonTranslator(QString(), this);
-    QCoreApplication::installTranslator(buttonWords_);
-    engine_.SetListener(this);
-    engine_.ResetGameState();
-    engine_.SetLan(StartingLanguage(dataDir_));
-    buttonWords_->SetLanguage(engine_.Lan());
-    LoadWindowPictures();
-    SetText();
-    // Only the play field sets the size: a tiling compositor floats a window of fixed size
-    // instead of stretching it over the screen.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    field_->setFocus();
+    BuildWindow();
+    reactions_ = new GameReactions(engine_, displays_, dataDir_, this);
+    windows_ = new ChildWindows(engine_, dataDir_, this);
+    ConnectHelpers();
+    const Settings::Snapshot settings = Settings::Snapshot::Load(dataDir_);
+    LoadWindow(settings);
     // Games that could not be sent before go now.
-    autoSender_ = new AutoSender(dataDir_, this);
-    autoSender_->SendWaiting();
+    reactions_->Sender()->SendWaiting(settings);
 }
 
 MainForm::~MainForm()
 {
     engine_.SetListener(nullptr);
     // The secondary windows go first, while this window can still hear of it.
-    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
-             topTen_.data(), connection_.data()}) {
-        if (window) {
-            window->disconnect(this);
-            delete window;
-        }
-    }
+    windows_->DeleteAll();
 }
 
 // ---- building the window ----
 
+void MainForm::BuildWindow()
+{
+    InstallDisplayAccessibility();
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    displays_.field = new PlayField(this);
+    displays_.field->setFixedSize(Twips(kClientWidth), Twips(kClientHeight));
+    setCentralWidget(displays_.field);
+    connect(displays_.field, &PlayField::TextTyped, this, &MainForm::TypeText);
+    BuildWall();
+    BuildPanel();
+    BuildMenus();
+}
+
 void MainForm::BuildWall()
 {
     for (int i = 0; i < GameEngine::LineCount; ++i) {
-        auto* line = new LineWidget(engine_.Lines(i), field_);
+        auto* line = new LineWidget(engine_.Lines(i), displays_.field);
         line->move(Twips(i % 2 == 0 ? 4192 : 3848), Twips(390 + 435 * i));
-        lines_[static_cast<size_t>(i)] = line;
+        displays_.lines[static_cast<size_t>(i)] = line;
     }
-    direction1_ = PictureLabel(field_, "Direction1", {0, 0, 23, 19});
-    direction2_ = PictureLabel(field_, "Direction2", {0, 0, 23, 19});
-    direction1_->hide();
-    direction2_->hide();
+    displays_.direction1 = PictureLabel(displays_.field, "Direction1", {0, 0, 23, 19});
+    displays_.direction2 = PictureLabel(displays_.field, "Direction2", {0, 0, 23, 19});
+    displays_.direction1->hide();
+    displays_.direction2->hide();
 }
 
 void MainForm::BuildPanel()
 {
-    pbLogo_ = PictureLabel(field_, "pbLogo", TwipRect(0, 0, 3345, 1350));
-    pbRoundTime_ = PictureLabel(field_, "pbRoundTime", TwipRect(750, 1470, 1950, 180));
-    roundWatches_ = new Watches(field_);
-    roundWatches_->setObjectName(QStringLiteral("RoundWatches"));
-    roundWatches_->move(Twips(1185), Twips(1665));
-    pbActuallScore_ = PictureLabel(field_, "pbActuallScore", TwipRect(750, 2250, 1950, 180));
-    gameScore_ = new Score(field_);
-    gameScore_->setObjectName(QStringLiteral("GameScore"));
-    gameScore_->move(Twips(1020), Twips(2475));
-    pbOverallTime_ = PictureLabel(field_, "pbOverallTime", TwipRect(750, 3150, 1950, 180));
-    mainWatches_ = new Watches(field_);
-    mainWatches_->setObjectName(QStringLiteral("MainWatches"));
-    mainWatches_->move(Twips(1185), Twips(3345));
+    BuildClocksAndScore();
+    BuildButtons();
+}
 
-    pbStart_ = new PictureButton(field_);
+void MainForm::BuildClocksAndScore()
+{
+    PlayField* field = displays_.field;
+    pbLogo_ = PictureLabel(field, "pbLogo", TwipRect(0, 0, 3345, 1350));
+    pbRoundTime_ = PictureLabel(field, "pbRoundTime", TwipRect(750, 1470, 1950, 180));
+    displays_.roundClock = new DigitClock(field);
+    displays_.roundClock->setObjectName(QStringLiteral("RoundWatches"));
+    displays_.roundClock->move(Twips(1185), Twips(1665));
+    pbActuallScore_ = PictureLabel(field, "pbActuallScore", TwipRect(750, 2250, 1950, 180));
+    displays_.score = new Score(field);
+    displays_.score->setObjectName(QStringLiteral("GameScore"));
+    displays_.score->move(Twips(1020), Twips(2475));
+    pbOverallTime_ = PictureLabel(field, "pbOverallTime", TwipRect(750, 3150, 1950, 180));
+    displays_.gameClock = new DigitClock(field);
+    displays_.gameClock->setObjectName(QStringLiteral("MainWatches"));
+    displays_.gameClock->move(Twips(1185), Twips(3345));
+}
+
+void MainForm::BuildButtons()
+{
+    PlayField* field = displays_.field;
+    pbStart_ = new PictureButton(field);
     pbStart_->setObjectName(QStringLiteral("pbStart"));
     pbStart_->setGeometry(TwipRect(1185, 3885, 1050, 300));
     pbStart_->setToolTip(QStringLiteral("Start!"));
-    connect(pbStart_, &PictureButton::clicked, this, &MainForm::pbStart_Click);
-    setTabOrder(field_, pbStart_);
+    connect(pbStart_, &PictureButton::clicked, this, &MainForm::StartGame);
+    setTabOrder(field, pbStart_);
 
-    pbLights_ = PictureLabel(field_, "pbLights", TwipRect(1530, 4395, 450, 1500));
-    pbGramophon_ = PictureLabel(field_, "pbGramophon", TwipRect(825, 5940, 510, 585));
-    pbSound_ = new PictureButton(field_);
+    displays_.lights = PictureLabel(field, "pbLights", TwipRect(1530, 4395, 450, 1500));
+    pbGramophon_ = PictureLabel(field, "pbGramophon", TwipRect(825, 5940, 510, 585));
+    pbSound_ = new PictureButton(field);
     pbSound_->setObjectName(QStringLiteral("pbSound"));
     pbSound_->setGeometry(TwipRect(1365, 6120, 1350, 255));
     pbSound_->setCheckable(true);
     pbSound_->setChecked(true);
-    connect(pbSound_, &PictureButton::clicked, this, &MainForm::pbSound_Click);
+    connect(pbSound_, &PictureButton::clicked, this, &MainForm::ToggleSound);
     setTabOrder(pbStart_, pbSound_);
 }
 
 void MainForm::BuildMenus()
 {
-    game_ = menuBar()->addMenu(QString());
-    game_->setObjectName(QStringLiteral("Game"));
-    newGame_ = game_->addAction(QString(), this, &MainForm::NewGame_Click);
-    topChart_ = game_->addAction(QString(), this, &MainForm::TopChart_Click);
-    language_ = game_->addAction(QString(), this, &MainForm::Language_Click);
-    connectionButton_ = game_->addAction(QString(), this, &MainForm::ConnectionButton_Click);
-    sound_ = game_->addAction(QString(), this, &MainForm::pbSound_Click);
-    sound_->setCheckable(true);
-    sound_->setChecked(true);
-    sound_->setShortcut(kSoundKey);
-    game_->addSeparator();
-    endOfApp_ = game_->addAction(QString(), this, &MainForm::EndOfApp_Click);
-    endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    help_ = menuBar()->addMenu(QString());
-    help_->setObjectName(QStringLiteral("Help"));
-    about_ = help_->addAction(QString(), this, &MainForm::About_Click);
-    about_->setShortcut(QKeySequence(Qt::Key_F1));
-
+    BuildGameMenu();
+    BuildHelpMenu();
     // F10 opens the menu bar from the keyboard; letter mnemonics would take characters the
     // bricks carry.
     auto* openMenus = new QAction(this);
@@ -223,18 +179,71 @@ void MainForm::BuildMenus()
     addAction(openMenus);
 }
 
+void MainForm::BuildGameMenu()
+{
+    game_ = menuBar()->addMenu(QString());
+    game_->setObjectName(QStringLiteral("Game"));
+    newGame_ = game_->addAction(QString(), this, &MainForm::StopAndOpenNewGameWindow);
+    topChart_ = game_->addAction(QString(), this, &MainForm::OpenTopResultsWindow);
+    language_ = game_->addAction(QString(), this, &MainForm::OpenLanguageWindow);
+    connectionButton_ = game_->addAction(QString(), this, &MainForm::OpenConnectionWindow);
+    sound_ = game_->addAction(QString(), this, &MainForm::ToggleSound);
+    sound_->setCheckable(true);
+    sound_->setChecked(true);
+    sound_->setShortcut(kSoundKey);
+    game_->addSeparator();
+    endOfApp_ = game_->addAction(QString(), this, &MainForm::Quit);
+    endOfApp_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
+
+void MainForm::BuildHelpMenu()
+{
+    help_ = menuBar()->addMenu(QString());
+    help_->setObjectName(QStringLiteral("Help"));
+    about_ = help_->addAction(QString(), this, &MainForm::OpenAboutWindow);
+    about_->setShortcut(QKeySequence(Qt::Key_F1));
+}
+
+void MainForm::ConnectHelpers()
+{
+    connect(reactions_, &GameReactions::LanguageSwitched, this, &MainForm::ApplyLanguage);
+    connect(reactions_, &GameReactions::NewGameWindowNeeded, windows_, &ChildWindows::OpenNewGameWindow);
+    connect(reactions_, &GameReactions::EndOfGameWindowNeeded, windows_, &ChildWindows::OpenEndOfGameWindow);
+    connect(windows_, &ChildWindows::StartRequested, this, &MainForm::StartGame);
+    connect(windows_, &ChildWindows::FocusReturned, this, &MainForm::TakeBackFocus);
+}
+
+// The load sequence: Czech title, centred, state reset, starting language, pictures, texts.
+void MainForm::LoadWindow(const Settings::Snapshot& settings)
+{
+    setWindowTitle(Translations::GameTitle(0));
+    CentreOnScreen();
+    buttonWords_ = new StandardButtonTranslator(QString(), this);
+    QCoreApplication::installTranslator(buttonWords_);
+    engine_.SetListener(reactions_);
+    engine_.ResetGameState();
+    engine_.SetLan(StartingLanguage(settings));
+    buttonWords_->SetLanguage(engine_.Lan());
+    LoadWindowPictures();
+    SetText();
+    // Only the play field sets the size: a tiling compositor floats a window of fixed size
+    // instead of stretching it over the screen.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    displays_.field->setFocus();
+}
+
 void MainForm::LoadWindowPictures()
 {
-    mainWatches_->SetBackground(Bitmap(21));
-    roundWatches_->SetBackground(Bitmap(22));
-    mainWatches_->SetTime(0);
-    roundWatches_->SetTime(0);
-    pbLights_->setPixmap(Bitmap(engine_.LightsPicture()));
+    displays_.gameClock->SetBackground(Bitmap(21));
+    displays_.roundClock->SetBackground(Bitmap(22));
+    displays_.gameClock->SetTime(0);
+    displays_.roundClock->SetTime(0);
+    displays_.lights->setPixmap(Bitmap(engine_.LightsPicture()));
     pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
     pbStart_->SetPictures(Bitmap(QStringLiteral("start")), Bitmap(QStringLiteral("start-pressed")));
     pbStart_->setCursor(HandCursor());
     pbSound_->setCursor(HandCursor());
-    field_->SetBackground(BitmapImage(QStringLiteral("background.jpg")));
+    displays_.field->SetBackground(BitmapImage(QStringLiteral("background.jpg")));
     SetLanguagePictures();
 }
 
@@ -246,6 +255,13 @@ void MainForm::SetLanguagePictures()
     pbOverallTime_->setPixmap(Bitmap(LanguagePicture(lan, 1)));
     pbActuallScore_->setPixmap(Bitmap(LanguagePicture(lan, 2)));
     pbSound_->SetPictures(Bitmap(LanguagePicture(lan, engine_.SoundOn() ? 5 : 4)));
+}
+
+void MainForm::ApplyLanguage()
+{
+    buttonWords_->SetLanguage(engine_.Lan());
+    SetText();
+    SetLanguagePictures();
 }
 
 void MainForm::SetText()
@@ -273,39 +289,42 @@ void MainForm::CentreOnScreen()
     }
 }
 
-// ---- buttons and menus ----
+// ---- buttons, menus and keys ----
 
-void MainForm::pbStart_Click()
+void MainForm::StartGame()
 {
-    engine_.pbStart_Click();
-    field_->setFocus();
+    engine_.StartGame();
+    displays_.field->setFocus();
 }
 
-void MainForm::pbSound_Click()
+void MainForm::ToggleSound()
 {
     if (engine_.SoundOn()) {
-        sounds_->Play(QStringLiteral("SoundOff.wav"));
+        reactions_->Sounds()->Play(QStringLiteral("SoundOff.wav"));
         engine_.SetSoundOn(false);
-        SetLanguagePictures();
-        pbGramophon_->setPixmap(Bitmap(kGramophoneOff));
     } else {
         engine_.SetSoundOn(true);
-        sounds_->Play(QStringLiteral("SoundOn.wav"));
-        SetLanguagePictures();
-        pbGramophon_->setPixmap(Bitmap(kGramophoneOn));
+        reactions_->Sounds()->Play(QStringLiteral("SoundOn.wav"));
     }
-    pbSound_->setChecked(engine_.SoundOn());
-    sound_->setChecked(engine_.SoundOn());
+    ShowSoundSwitch();
     // A key on the focused switch leaves the focus there; a click or the shortcut gives the
     // keys back to the game.
     if (!pbSound_->hasFocus())
-        field_->setFocus();
+        displays_.field->setFocus();
 }
 
-void MainForm::NewGame_Click()
+void MainForm::ShowSoundSwitch()
+{
+    SetLanguagePictures();
+    pbGramophon_->setPixmap(Bitmap(engine_.SoundOn() ? kGramophoneOn : kGramophoneOff));
+    pbSound_->setChecked(engine_.SoundOn());
+    sound_->setChecked(engine_.SoundOn());
+}
+
+void MainForm::StopAndOpenNewGameWindow()
 {
     engine_.StopGame();
-    OpenNewGameWindow();
+    windows_->OpenNewGameWindow();
 }
 
 bool MainForm::ConfirmEndOfRunningGame()
@@ -320,11 +339,11 @@ bool MainForm::ConfirmEndOfRunningGame()
     if (ask_(Translations::GameTitle(lan), Translations::EndGameQuestion(lan)))
         return true;
     engine_.ResumeClocks();
-    field_->setFocus();
+    displays_.field->setFocus();
     return false;
 }
 
-void MainForm::EndOfApp_Click()
+void MainForm::Quit()
 {
     if (!ConfirmEndOfRunningGame())
         return;
@@ -339,36 +358,8 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     closeConfirmed_ = false;
-    for (QWidget* window : {newGameForm_.data(), languageForm_.data(), aboutForm_.data(), gameFinishForm_.data(),
-             topTen_.data(), connection_.data()}) {
-        if (window)
-            window->close();
-    }
+    windows_->CloseAll();
     event->accept();
-}
-
-void MainForm::Language_Click()
-{
-    if (!languageForm_) {
-        auto* form = new LanguageForm(engine_.Lan(), this);
-        connect(form, &LanguageForm::LanguageChosen, this, [this](int lan) { SetLan(static_cast<int16_t>(lan)); });
-        connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
-        languageForm_ = form;
-    }
-    languageForm_->show();
-    languageForm_->raise();
-    languageForm_->activateWindow();
-}
-
-void MainForm::About_Click()
-{
-    if (!aboutForm_) {
-        aboutForm_ = new AboutForm(engine_.Lan(), this);
-        connect(aboutForm_, &QObject::destroyed, this, &MainForm::TakeBackFocus);
-    }
-    aboutForm_->show();
-    aboutForm_->raise();
-    aboutForm_->activateWindow();
 }
 
 // A window of ours has closed: the main window comes to the front and the game has the keys.
@@ -376,252 +367,13 @@ void MainForm::TakeBackFocus()
 {
     raise();
     activateWindow();
-    field_->setFocus();
-}
-
-// A window of ours has closed: the window that opened it comes to the front with the focus
-// it had; the main window when that one is closing or gone.
-void MainForm::ReturnFocusTo(const QPointer<QWidget>& opener)
-{
-    if (opener && opener != this && opener->isVisible()) {
-        opener->raise();
-        opener->activateWindow();
-        return;
-    }
-    TakeBackFocus();
-}
-
-void MainForm::TopChart_Click()
-{
-    OpenTopTen(this);
-}
-
-// The top-20 list: half the screen's width less 6247 twips from the left, 2300 twips down. A
-// list already open only comes forward; it reloads on its own button. It stands over the window
-// that opened it and gives the focus back to that one.
-void MainForm::OpenTopTen(QWidget* opener)
-{
-    if (!topTen_) {
-        // A child of the opener, so that it is made transient for that window from the start
-        // (a compositor reads the parent only when the window first maps); it goes with it.
-        auto* form = new TopTen(MakeOnlineContext(), opener);
-        connect(form, &TopTen::NewGameRequested, this, &MainForm::StartNewGameFromTopTen);
-        connect(form, &QObject::destroyed, this, [this, back = QPointer<QWidget>(opener)] { ReturnFocusTo(back); });
-        topTen_ = form;
-    }
-    if (const QScreen* screen = this->screen())
-        topTen_->move(screen->geometry().left() + screen->geometry().width() / 2 - Twips(6247),
-            screen->geometry().top() + Twips(2300));
-    topTen_->show();
-    topTen_->raise();
-    topTen_->activateWindow();
-}
-
-void MainForm::ConnectionButton_Click()
-{
-    if (!connection_) {
-        connection_ = new Connection(MakeOnlineContext(), this);
-        connect(connection_, &QObject::destroyed, this, &MainForm::TakeBackFocus);
-    }
-    connection_->show();
-    connection_->raise();
-    connection_->activateWindow();
-}
-
-OnlineContext MainForm::MakeOnlineContext() const
-{
-    OnlineContext context = onlinePrompts_;
-    context.dataDir = dataDir_;
-    context.lan = engine_.Lan();
-    return context;
-}
-
-// A player from the top-20 list: any game under way stops, and the registration window opens
-// for that player.
-void MainForm::StartNewGameFromTopTen(std::shared_ptr<Player> player)
-{
-    if (player)
-        engine_.SetPlayerInfoFromTopTen(std::move(player));
-    CloseResultsWindows();
-    pbStart_Click();
-}
-
-void MainForm::NewGameFromEndOfGameWindow()
-{
-    CloseResultsWindows();
-    if (const auto player = engine_.GetPlayerInfo())
-        player->SetScore(0);
-    pbStart_Click();
-}
-
-void MainForm::CloseResultsWindows()
-{
-    for (QWidget* window : {topTen_.data(), gameFinishForm_.data()}) {
-        if (window)
-            window->close();
-    }
+    displays_.field->setFocus();
 }
 
 void MainForm::TypeText(const QString& text)
 {
     for (const QChar ch : text) {
         if (ch.isPrint() || ch == QChar(13))
-            engine_.Form_KeyPress(ch);
+            engine_.TypeCharacter(ch);
     }
-}
-
-void MainForm::PlaceArrow(QLabel* arrow, const Arrow& state)
-{
-    if (state.Picture == 0) {
-        arrow->hide();
-        return;
-    }
-    arrow->setPixmap(Bitmap(state.Picture));
-    arrow->move(Twips(state.Left), Twips(state.Top));
-    arrow->show();
-    arrow->raise();
-}
-
-void MainForm::OpenNewGameWindow()
-{
-    if (newGameForm_) {
-        newGameForm_->raise();
-        newGameForm_->activateWindow();
-        return;
-    }
-    NewGameForm::Context context;
-    context.lan = engine_.Lan();
-    context.previousPlayer = engine_.GetPlayerInfo();
-    context.lastGameWon = engine_.GameStatusIndicator();
-    context.studentsFolder = Settings::ReadCourseStudentsFolder(dataDir_);
-    auto* form = new NewGameForm(context, this, studentChooser_);
-    connect(form, &NewGameForm::PlayerRegistered, this, [this](std::shared_ptr<Player> player) {
-        engine_.SetPlayerInfo(std::move(player));
-    });
-    connect(form, &QObject::destroyed, this, &MainForm::TakeBackFocus);
-    newGameForm_ = form;
-    form->show();
-}
-
-void MainForm::OpenEndOfGameWindow(const std::shared_ptr<Player>& player)
-{
-    // The window of an earlier game goes without a word to this window: its closing must not
-    // clear the end of the game that has just ended.
-    if (gameFinishForm_)
-        gameFinishForm_->disconnect(this);
-    CloseResultsWindows();
-    auto* form = new GameFinishForm(player, MakeOnlineContext(), this);
-    connect(form, &GameFinishForm::TopChartRequested, this, [this, form] { OpenTopTen(form); });
-    connect(form, &GameFinishForm::NewGameRequested, this, &MainForm::NewGameFromEndOfGameWindow);
-    // Closing the end-of-game window, in any way, also closes the top-20 list.
-    connect(form, &QObject::destroyed, this, [this] {
-        engine_.EndOfGameWindowClosed();
-        if (topTen_)
-            topTen_->close();
-        TakeBackFocus();
-    });
-    gameFinishForm_ = form;
-    form->show();
-}
-
-// ---- GameListener ----
-
-void MainForm::TimersChanged()
-{
-    const auto follow = [](QTimer* timer, bool on) {
-        if (on && !timer->isActive())
-            timer->start();
-        else if (!on && timer->isActive())
-            timer->stop();
-    };
-    follow(timerStart_, engine_.TimerStartOn());
-    follow(timerMain_, engine_.TimerMainOn());
-    follow(timerRound_, engine_.TimerRoundOn());
-    field_->SetHoldsFocus(engine_.GameActive());
-}
-
-void MainForm::ScoreShown(int16_t score)
-{
-    gameScore_->SetScore(score);
-    NameDisplays();
-}
-
-void MainForm::GameTimeShown(int32_t ms)
-{
-    gameTimeShown_ = std::min(ms, Watches::Overflow - 1);
-    mainWatches_->SetTime(gameTimeShown_);
-    NameDisplays();
-}
-
-void MainForm::RoundTimeShown(int32_t ms)
-{
-    roundTimeShown_ = std::min(ms, Watches::Overflow - 1);
-    roundWatches_->SetTime(roundTimeShown_);
-    NameDisplays();
-}
-
-void MainForm::LightsShown(int picture)
-{
-    pbLights_->setPixmap(Bitmap(picture));
-}
-
-void MainForm::ArrowsMoved()
-{
-    PlaceArrow(direction1_, engine_.Direction1());
-    PlaceArrow(direction2_, engine_.Direction2());
-}
-
-void MainForm::WallChanged()
-{
-    for (LineWidget* line : lines_)
-        line->Refresh();
-    DescribeCurrentLine();
-}
-
-void MainForm::LineChanged(int line)
-{
-    lines_.at(static_cast<size_t>(line))->Refresh();
-    DescribeCurrentLine();
-}
-
-void MainForm::SoundRequested(const QString& fileName)
-{
-    sounds_->Play(fileName);
-}
-
-void MainForm::StoreResult(const std::shared_ptr<Player>& player)
-{
-    Files::SaveOptions options;
-    options.askRetry = [this] {
-        return QMessageBox::question(this, Translations::GameTitle(0), QStringLiteral("Error while saving, try again?"),
-                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
-            == QMessageBox::Ok;
-    };
-    // Another copy of the game may be saving: the save waits in the event loop, never here.
-    auto* save = new ResultSave(dataDir_, player, options, this);
-    connect(save, &ResultSave::Finished, this, [this](Files::Status status) {
-        if (status == Files::Status::ReadFailed) {
-            const QStringList texts = Translations::TopTenTexts(engine_.Lan()).split(u'|');
-            QMessageBox::warning(this, texts.value(0), texts.value(7));
-        }
-    });
-    save->Start();
-}
-
-void MainForm::LanguageChanged()
-{
-    buttonWords_->SetLanguage(engine_.Lan());
-    SetText();
-    SetLanguagePictures();
-}
-
-void MainForm::NewGameWindowRequested()
-{
-    OpenNewGameWindow();
-}
-
-void MainForm::GameEnded(const std::shared_ptr<Player>& player)
-{
-    autoSender_->GameFinished(*player);
-    OpenEndOfGameWindow(player);
 }

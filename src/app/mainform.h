@@ -6,31 +6,30 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPointer>
-#include <array>
 #include <functional>
 #include <memory>
 
+#include "app/childwindows.h"
 #include "app/gameengine.h"
+#include "app/gamereactions.h"
 #include "online/sendwindow.h"
 
 class QAction;
 class AutoSender;
 class QLabel;
 class QMenu;
-class QTimer;
-class LineWidget;
 class PictureButton;
-class PlayField;
-class Score;
-class SoundPlayer;
 class StandardButtonTranslator;
-class Watches;
 class XmlStudentFile;
+namespace Settings {
+class Snapshot;
+}
 
 // The game window: the wall of brick lines, the clocks, the score, the start lights, the menus.
-// It paints what the engine holds and forwards timer ticks and typed text to it.
-class MainForm : public QMainWindow, private GameListener {
+// It lays them out and forwards the buttons, the menus and typed text to the engine; what the
+// engine asks for in return is done by its GameReactions, and the other windows open through
+// its ChildWindows.
+class MainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Asks a Yes/No question (title, text); true for Yes.
@@ -45,25 +44,22 @@ public:
     QString DataDir() const { return dataDir_; }
     void SetYesNoQuestion(YesNoQuestion ask) { ask_ = std::move(ask); }
     // How the results windows speak to the user (tests answer for the user).
-    void SetOnlinePrompts(OnlineContext prompts) { onlinePrompts_ = std::move(prompts); }
-    QWidget* GameFinishWindow() const { return gameFinishForm_; }
-    QWidget* TopTenWindow() const { return topTen_; }
-    QWidget* ConnectionWindow() const { return connection_; }
-    AutoSender* GameSender() const { return autoSender_; }
+    void SetOnlinePrompts(OnlineContext prompts) { windows_->SetOnlinePrompts(std::move(prompts)); }
+    QWidget* GameFinishWindow() const { return windows_->GameFinishWindow(); }
+    QWidget* TopResultsWindow() const { return windows_->TopResultsWindow(); }
+    QWidget* ConnectionWindow() const { return windows_->ConnectionWindow(); }
+    AutoSender* GameSender() const { return reactions_->Sender(); }
     // How the new-game window picks a pupil's file (tests give their own).
-    void SetStudentChooser(std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> chooser)
-    {
-        studentChooser_ = std::move(chooser);
-    }
+    void SetStudentChooser(ChildWindows::StudentChooser chooser) { windows_->SetStudentChooser(std::move(chooser)); }
 
-    void pbStart_Click();
-    void pbSound_Click();
-    void NewGame_Click();
-    void EndOfApp_Click();
-    void Language_Click();
-    void About_Click();
-    void TopChart_Click();
-    void ConnectionButton_Click();
+    void StartGame();
+    void ToggleSound();
+    void StopAndOpenNewGameWindow();
+    void Quit();
+    void OpenLanguageWindow() { windows_->OpenLanguageWindow(); }
+    void OpenAboutWindow() { windows_->OpenAboutWindow(); }
+    void OpenTopResultsWindow() { windows_->OpenTopResultsOver(this); }
+    void OpenConnectionWindow() { windows_->OpenConnectionWindow(); }
 
 public slots:
     void TypeText(const QString& text);
@@ -72,70 +68,40 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void BuildWindow();
     void BuildWall();
     void BuildPanel();
+    void BuildClocksAndScore();
+    void BuildButtons();
     void BuildMenus();
+    void BuildGameMenu();
+    void BuildHelpMenu();
+    void ConnectHelpers();
+    void LoadWindow(const Settings::Snapshot& settings);
     void LoadWindowPictures();
     void SetLanguagePictures();
+    void ShowSoundSwitch();
+    void ApplyLanguage();
     void SetText();
     void CentreOnScreen();
-    void PlaceArrow(QLabel* arrow, const Arrow& state);
     bool ConfirmEndOfRunningGame();
     void TakeBackFocus();
-    void ReturnFocusTo(const QPointer<QWidget>& opener);
-    void OpenTopTen(QWidget* opener);
     void SetAccessibleTexts();
-    void NameDisplays();
-    void DescribeCurrentLine();
-
-    // Every other window opens through one of these.
-    void OpenNewGameWindow();
-    void OpenEndOfGameWindow(const std::shared_ptr<Player>& player);
-    OnlineContext MakeOnlineContext() const;
-    void StartNewGameFromTopTen(std::shared_ptr<Player> player);
-    void NewGameFromEndOfGameWindow();
-    void CloseResultsWindows();
-
-    // GameListener
-    void TimersChanged() override;
-    void ScoreShown(int16_t score) override;
-    void GameTimeShown(int32_t ms) override;
-    void RoundTimeShown(int32_t ms) override;
-    void LightsShown(int picture) override;
-    void ArrowsMoved() override;
-    void WallChanged() override;
-    void LineChanged(int line) override;
-    void SoundRequested(const QString& fileName) override;
-    void LanguageChanged() override;
-    void StoreResult(const std::shared_ptr<Player>& player) override;
-    void NewGameWindowRequested() override;
-    void GameEnded(const std::shared_ptr<Player>& player) override;
 
     QString dataDir_;
     QElapsedTimer clock_;
     GameEngine engine_;
     YesNoQuestion ask_;
-    std::function<std::shared_ptr<XmlStudentFile>(const QString&, QWidget*)> studentChooser_;
     bool closeConfirmed_ = false;
-    OnlineContext onlinePrompts_;
 
-    PlayField* field_ = nullptr;
-    std::array<LineWidget*, GameEngine::LineCount> lines_{};
-    QLabel* direction1_ = nullptr;
-    QLabel* direction2_ = nullptr;
+    GameDisplays displays_;
     QLabel* pbLogo_ = nullptr;
     QLabel* pbRoundTime_ = nullptr;
     QLabel* pbActuallScore_ = nullptr;
     QLabel* pbOverallTime_ = nullptr;
-    QLabel* pbLights_ = nullptr;
     QLabel* pbGramophon_ = nullptr;
     PictureButton* pbStart_ = nullptr;
     PictureButton* pbSound_ = nullptr;
-    Watches* roundWatches_ = nullptr;
-    Watches* mainWatches_ = nullptr;
-    Score* gameScore_ = nullptr;
-    int32_t roundTimeShown_ = 0;
-    int32_t gameTimeShown_ = 0;
 
     QMenu* game_ = nullptr;
     QMenu* help_ = nullptr;
@@ -147,17 +113,7 @@ private:
     QAction* about_ = nullptr;
     QAction* sound_ = nullptr;
 
-    QTimer* timerStart_ = nullptr;
-    QTimer* timerMain_ = nullptr;
-    QTimer* timerRound_ = nullptr;
-    SoundPlayer* sounds_ = nullptr;
     StandardButtonTranslator* buttonWords_ = nullptr;
-    AutoSender* autoSender_ = nullptr;
-
-    QPointer<QWidget> newGameForm_;
-    QPointer<QWidget> languageForm_;
-    QPointer<QWidget> aboutForm_;
-    QPointer<QWidget> gameFinishForm_;
-    QPointer<QWidget> topTen_;
-    QPointer<QWidget> connection_;
+    GameReactions* reactions_ = nullptr;
+    ChildWindows* windows_ = nullptr;
 };

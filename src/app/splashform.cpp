@@ -25,7 +25,7 @@ SplashForm::SplashForm(int lan, std::function<void()> openMainWindow, QWidget* p
 
     timerStart_ = new QTimer(this);
     timerStart_->setInterval(TickInterval);
-    connect(timerStart_, &QTimer::timeout, this, &SplashForm::timerStart_Timer);
+    connect(timerStart_, &QTimer::timeout, this, &SplashForm::AdvanceSplashClock);
     timerStart_->start();
 }
 
@@ -37,7 +37,7 @@ void SplashForm::showEvent(QShowEvent* event)
     activateWindow();
 }
 
-void SplashForm::timerStart_Timer()
+void SplashForm::AdvanceSplashClock()
 {
     splashTicks_ += 1000;
     if (splashTicks_ >= 8000)

@@ -19,7 +19,7 @@ public:
 
     SplashForm(int lan, std::function<void()> openMainWindow, QWidget* parent = nullptr);
 
-    void timerStart_Timer();
+    void AdvanceSplashClock();
     int SplashTicks() const { return splashTicks_; }
 
 protected:

@@ -8,14 +8,24 @@
 
 #include "storage/settings.h"
 
+int16_t StartingLanguage(const Settings::Snapshot& settings, const QString& systemLocaleName)
+{
+    if (settings.Find(QStringLiteral("settings/language/default")))
+        return settings.DefaultLanguage();
+    return Settings::LanguageForLocale(systemLocaleName);
+}
+
+int16_t StartingLanguage(const Settings::Snapshot& settings)
+{
+    return StartingLanguage(settings, QLocale::system().name());
+}
+
 int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName)
 {
-    if (Settings::FindSetting(dataDir, QStringLiteral("settings/language/default")))
-        return Settings::ReadDefaultLanguage(dataDir);
-    return Settings::LanguageForLocale(systemLocaleName);
+    return StartingLanguage(Settings::Snapshot::Load(dataDir), systemLocaleName);
 }
 
 int16_t StartingLanguage(const QString& dataDir)
 {
-    return StartingLanguage(dataDir, QLocale::system().name());
+    return StartingLanguage(Settings::Snapshot::Load(dataDir));
 }

@@ -11,7 +11,7 @@ namespace {
 
 QAccessibleInterface* DisplayInterface(const QString& className, QObject* object)
 {
-    if (className != QLatin1String("Score") && className != QLatin1String("Watches"))
+    if (className != QLatin1String("Score") && className != QLatin1String("DigitClock"))
         return nullptr;
     auto* widget = qobject_cast<QWidget*>(object);
     return widget ? new QAccessibleWidget(widget, QAccessible::StaticText) : nullptr;

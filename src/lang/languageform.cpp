@@ -61,8 +61,8 @@ LanguageForm::LanguageForm(int currentLan, QWidget* mainWindow)
 
     ShowTexts(currentLan);
     setWindowTitle(Translations::LanguageFormCaption(currentLan));
-    connect(cLanguages_, &QComboBox::activated, this, &LanguageForm::cLanguages_Click);
-    connect(btnContinue_, &QPushButton::clicked, this, &LanguageForm::btnContinue_Click);
+    connect(cLanguages_, &QComboBox::activated, this, &LanguageForm::PreviewLanguage);
+    connect(btnContinue_, &QPushButton::clicked, this, &LanguageForm::ConfirmLanguage);
 }
 
 void LanguageForm::ShowTexts(int lan)
@@ -73,13 +73,13 @@ void LanguageForm::ShowTexts(int lan)
     btnContinue_->setText(texts.value(1));
 }
 
-void LanguageForm::cLanguages_Click(int lan)
+void LanguageForm::PreviewLanguage(int lan)
 {
     ShowTexts(lan);
     setWindowTitle(Translations::LanguageFormTexts(lan).split(u'|').value(0));
 }
 
-void LanguageForm::btnContinue_Click()
+void LanguageForm::ConfirmLanguage()
 {
     emit LanguageChosen(cLanguages_->currentIndex());
     close();

@@ -26,8 +26,8 @@ signals:
     void LanguageChosen(int lan);
 
 private:
-    void cLanguages_Click(int lan);
-    void btnContinue_Click();
+    void PreviewLanguage(int lan);
+    void ConfirmLanguage();
     void ShowTexts(int lan);
 
     QLabel* heading_ = nullptr;

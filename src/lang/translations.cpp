@@ -5,6 +5,9 @@
 #include "lang/translations.h"
 
 #include <array>
+#include <variant>
+
+#include "brickwallversion.h"
 
 #ifndef BRICKWALL_WEB_ADDRESS
 #error "BRICKWALL_WEB_ADDRESS must be defined by the build"
@@ -16,10 +19,7 @@ namespace {
 // One row per list entry, one column per language: CZ, DE, PL, SK, EN.
 using Row = std::array<const char*, LanguageCount>;
 
-constexpr Row GameTitleRow = {"VERKO-DEVED", "VERKO-DOVID", "VERKO-VUDEZ", "VERKO-ZAZUR", "VERKO-RIVADO"};
 constexpr Row EndGameQuestionRow = {"Přejete si ukončit právě probíhající hru?", "Laufendes Spiel beenden?", "Czy zakończyć grę?", "Si si isty kamo ze to chces zabalit? ;-)", "End current game?"};
-constexpr Row LanguageCodeRow = {"CZ", "DE", "PL", "SK", "EN"};
-constexpr Row LanguageNameRow = {"Čeština", "Deutsch", "Polski", "Slovensky", "English"};
 
 // Main window: menus Game, NewGame, TopChart, Language, EndOfApp, Help, About; 7 the end question
 // (not shown by the main window); 8 the title; 9 menu ConnectionButton.
@@ -49,23 +49,26 @@ constexpr Row NewGameTable[] = {
     {"VERKO-DEVED", "VERKO-DOVID", "VERKO-Vudez", "VERKO-ZAZUR", "VERKO-RIVADO"},
 };
 
-// Top-20 window: caption, column headings, the read-error message, buttons, title.
-constexpr Row TopTenTable[] = {
-    {"Žebříček 20 nejlepších", "Die besten zwanzig Spieler", "Dwudziestu najlepszych", "Rebríček 20 najlepších", "Top 20 scores"},
-    {"Jméno", "Vorname", "Imię", "Meno", "First name"},
-    {"Příjmení", "Name", "Nazwisko", "Priezvisko", "Surname"},
-    {"Škola", "Schule", "Szkoła", "Škola", "School"},
-    {"Rok narození", "Geburtsjahr", "Rok urodzenia", "Rok narodenia", "Year of birth"},
-    {"Obtížnost", "Schwierigkeitsgrad", "Stopień trudności", "Stupeň náročnosti", "Level"},
-    {"Skóre", "Punktestand", "Wynik", "Skóre", "Score"},
-    {"Chyba při čtení datového souboru!", "Fehler beim Lesen der Datei", "Bąd  przy wczytywaniu pliku.", "Chyba pri zasielaní údajov. Skúsiť znova?", "Error reading data file"},
-    {"Zavřít", "Schließen", "Zamknąć", "Zavrít", "Close"},
-    {"Datum", "Datum", "Data", "Datum", "Date"},
-    {"Jazyk", "Sprache", "Język", "Jazyk", "Language"},
-    {"Odeslat označené", "Die markierte Ergebnisse verschicken", "Zaznaczony wynik wyślij", "Odoslať označené", "Send the selected"},
-    {"VERKO-DEVED", "VERKO-DOVID", "VERKO-Vudez", "VERKO-ZAZUR", "VERKO-RIVADO"},
-    {"Nová hra", "Neues Spiel", "Nowa gra", "Nová hra", "New game"},
-    {"Automaticky aktualizovat", "Automatisch aktualisieren", "Automatyczna aktualizacja", "Automaticky aktualizovať", "Automatize update"},
+// Top-20 window: caption, column headings, the read-error message, buttons, title. The column
+// headings are the results server's too.
+using ResultColumn = ResultTexts::Column;
+using TopTenEntry = std::variant<Row, ResultColumn>;
+constexpr TopTenEntry TopTenTable[] = {
+    Row{"Žebříček 20 nejlepších", "Die besten zwanzig Spieler", "Dwudziestu najlepszych", "Rebríček 20 najlepších", "Top 20 scores"},
+    ResultColumn::Name,
+    ResultColumn::Surname,
+    ResultColumn::School,
+    ResultColumn::BornYear,
+    ResultColumn::Difficulty,
+    ResultColumn::Score,
+    Row{"Chyba při čtení datového souboru!", "Fehler beim Lesen der Datei", "Bąd  przy wczytywaniu pliku.", "Chyba pri zasielaní údajov. Skúsiť znova?", "Error reading data file"},
+    Row{"Zavřít", "Schließen", "Zamknąć", "Zavrít", "Close"},
+    ResultColumn::Date,
+    ResultColumn::Language,
+    Row{"Odeslat označené", "Die markierte Ergebnisse verschicken", "Zaznaczony wynik wyślij", "Odoslať označené", "Send the selected"},
+    Row{"VERKO-DEVED", "VERKO-DOVID", "VERKO-Vudez", "VERKO-ZAZUR", "VERKO-RIVADO"},
+    Row{"Nová hra", "Neues Spiel", "Nowa gra", "Nová hra", "New game"},
+    Row{"Automaticky aktualizovat", "Automatisch aktualisieren", "Automatyczna aktualizacja", "Automaticky aktualizovať", "Automatize update"},
 };
 
 // Entries 0 to 6; entry 7, the old-version message, names the web address (OldVersionMessage).
@@ -128,6 +131,23 @@ QStringList Column(const Row (&table)[N], int lan)
     entries.reserve(N + 1);
     for (const Row& row : table)
         entries << Text(row[lan]);
+    return entries;
+}
+
+QString EntryText(const TopTenEntry& entry, int lan)
+{
+    if (const auto* column = std::get_if<ResultColumn>(&entry))
+        return ResultTexts::ColumnCaption(*column, lan);
+    return Text(std::get<Row>(entry)[lan]);
+}
+
+template <std::size_t N>
+QStringList Column(const TopTenEntry (&table)[N], int lan)
+{
+    QStringList entries;
+    entries.reserve(N);
+    for (const TopTenEntry& entry : table)
+        entries << EntryText(entry, lan);
     return entries;
 }
 
@@ -197,8 +217,8 @@ QString AboutText(int lan)
     return {};
 }
 
-template <std::size_t N>
-QString List(const Row (&table)[N], int lan)
+template <typename Table>
+QString List(const Table& table, int lan)
 {
     return ValidLanguage(lan) ? Column(table, lan).join(u'|') : QString();
 }
@@ -209,11 +229,6 @@ QString CaptionOf(const QString& list, int titleEntry)
 }
 
 } // namespace
-
-QString GameTitle(int lan)
-{
-    return Pick(GameTitleRow, lan);
-}
 
 QString EndGameQuestion(int lan)
 {
@@ -263,30 +278,11 @@ QString ConnectionTexts(int lan)
     return List(ConnectionTable, lan);
 }
 
-QString LanguageCode(int lan)
-{
-    return Pick(LanguageCodeRow, lan);
-}
-
-int LanguageIndex(const QString& code)
-{
-    for (int lan = 0; lan < LanguageCount; ++lan) {
-        if (code == QLatin1String(LanguageCodeRow[lan]))
-            return lan;
-    }
-    return -1;
-}
-
-QString LanguageName(int lan)
-{
-    return Pick(LanguageNameRow, lan);
-}
-
 QStringList LanguageNames()
 {
     QStringList names;
-    for (const char* name : LanguageNameRow)
-        names << Text(name);
+    for (int lan = 0; lan < LanguageCount; ++lan)
+        names << LanguageName(lan);
     return names;
 }
 
@@ -297,7 +293,7 @@ QString ProductWebAddress()
 
 QString VersionText()
 {
-    return QString::number(BRICKWALL_VERSION_MAJOR) + u'.' + QString::number(BRICKWALL_VERSION_MINOR);
+    return QString::fromLatin1(BRICKWALL_VERSION_TEXT);
 }
 
 QString WindowCaption(const QStringList& texts, int titleEntry)

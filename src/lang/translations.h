@@ -7,13 +7,15 @@
 #include <QString>
 #include <QStringList>
 
+#include "results/resulttexts.h"
+
 // Every text the windows show, in the five languages of the game. A window asks for its text
 // list in the current language, splits it at "|" and puts entry k on its own control k; entry
 // positions are the same in all languages. Every function takes a language index
 // (0 CZ, 1 DE, 2 PL, 3 SK, 4 EN); an index outside 0 to 4 gives an empty text.
 namespace Translations {
 
-inline constexpr int LanguageCount = 5;
+inline constexpr int LanguageCount = ResultTexts::LanguageCount;
 
 // Title entries used in the window captions (see WindowCaption).
 inline constexpr int NewGameTitleEntry = 8;
@@ -24,7 +26,12 @@ inline constexpr int AboutFormTitleEntry = 1;
 inline constexpr int ConnectionTitleEntry = 7;
 inline constexpr int MainFormTitleEntry = 8;
 
-QString GameTitle(int lan);
+// The game's title, the language codes and names: shared with the results server.
+using ResultTexts::GameTitle;
+using ResultTexts::LanguageCode;
+using ResultTexts::LanguageIndex;
+using ResultTexts::LanguageName;
+
 QString EndGameQuestion(int lan);
 
 QString MainFormTexts(int lan);     // 10 entries
@@ -35,13 +42,7 @@ QString LanguageFormTexts(int lan); // 3 entries
 QString AboutFormTexts(int lan);    // 4 entries; entry 2 is the game's description
 QString ConnectionTexts(int lan);   // 8 entries
 
-// "CZ", "DE", "PL", "SK", "EN": the code stored in the settings and results files.
-QString LanguageCode(int lan);
-// The index of a language code (exact match), or -1.
-int LanguageIndex(const QString& code);
-// The language's own name as the language list shows it ("Čeština", ..., "English").
-QString LanguageName(int lan);
-// The five names in index order.
+// The five language names in index order.
 QStringList LanguageNames();
 
 // The product's web address, fixed when the program is built.

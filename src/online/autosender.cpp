@@ -5,10 +5,10 @@
 #include "online/autosender.h"
 
 #include <QThread>
-#include <cstdio>
 
 #include "online/sendresult.h"
-#include "storage/player.h"
+#include "platform/logging.h"
+#include "results/player.h"
 #include "storage/settings.h"
 
 AutoSender::AutoSender(QString dataDir, QObject* parent)
@@ -29,30 +29,36 @@ AutoSender::~AutoSender()
 void AutoSender::GameFinished(const Player& player)
 {
     // No server takes a negative score.
-    if (!Settings::ReadAutoSend(dataDir_) || player.Score() < 0)
+    const Settings::Snapshot stored = Settings::Snapshot::Load(dataDir_);
+    if (!stored.AutoSend() || player.Score() < 0)
         return;
-    const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(dataDir_, player.Language());
+    const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(stored, player.Language());
     SendQueue::Game game{std::make_shared<Player>(player), player.Language(), settings.match, settings.matchId};
     game.player->SetStuObject(nullptr);
     if (const Expected<void> queued = SendQueue(dataDir_).Add(game); !queued)
-        std::fprintf(stderr, "brickwall: the game could not be queued for sending: %s\n", qPrintable(queued.error()));
-    StartRun();
+        qCWarning(lcOnline, "brickwall: the game could not be queued for sending: %s", qUtf8Printable(queued.error()));
+    StartRun(stored);
 }
 
 void AutoSender::SendWaiting()
 {
-    if (Settings::ReadAutoSend(dataDir_))
-        StartRun();
+    SendWaiting(Settings::Snapshot::Load(dataDir_));
 }
 
-void AutoSender::StartRun()
+void AutoSender::SendWaiting(const Settings::Snapshot& settings)
+{
+    if (settings.AutoSend())
+        StartRun(settings);
+}
+
+void AutoSender::StartRun(const Settings::Snapshot& settings)
 {
     if (worker_) {
         again_ = true;
         return;
     }
     again_ = false;
-    const ResultSending::SendSettings connection = ResultSending::ReadSendSettings(dataDir_, QString());
+    const ResultSending::SendSettings connection = ResultSending::ReadSendSettings(settings, QString());
     worker_ = QThread::create([this, connection] { report_ = SendQueue(dataDir_).SendWaiting(connection, &cancel_); });
     connect(worker_, &QThread::finished, this, &AutoSender::RunEnded);
     worker_->start();
@@ -64,8 +70,9 @@ void AutoSender::RunEnded()
     delete worker_;
     worker_ = nullptr;
     if (!report_.lastError.isEmpty())
-        std::fprintf(stderr, "brickwall: %d result(s) wait to be sent: %s\n", report_.waiting, qPrintable(report_.lastError));
+        qCWarning(lcOnline, "brickwall: %d result(s) wait to be sent: %s", report_.waiting, qUtf8Printable(report_.lastError));
     emit Finished(report_);
+    // The run asked for meanwhile takes the settings as they are now.
     if (again_)
-        StartRun();
+        StartRun(Settings::Snapshot::Load(dataDir_));
 }

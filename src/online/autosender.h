@@ -12,6 +12,9 @@
 
 class Player;
 class QThread;
+namespace Settings {
+class Snapshot;
+}
 
 // Sends every finished game by itself where the settings ask for it (settings/connection/
 // autosend): the game goes into the data folder's send queue, and the queue is sent on a worker
@@ -28,6 +31,7 @@ public:
     void GameFinished(const Player& player);
     // When sending by itself is on, sends what waits from earlier games.
     void SendWaiting();
+    void SendWaiting(const Settings::Snapshot& settings);
     // Whether a send runs now.
     bool Busy() const { return worker_ != nullptr; }
 
@@ -36,7 +40,7 @@ signals:
     void Finished(const SendQueue::Report& report);
 
 private:
-    void StartRun();
+    void StartRun(const Settings::Snapshot& settings);
     void RunEnded();
 
     QString dataDir_;

@@ -109,8 +109,8 @@ void Connection::BuildControls()
     oProxy_->setGeometry(TwipRect(360, 1080, 375, 240));
     for (QRadioButton* option : {oStandard_, oProxy_})
         option->setStyleSheet(OptionStyle());
-    connect(oStandard_, &QRadioButton::clicked, this, &Connection::oStandard_Click);
-    connect(oProxy_, &QRadioButton::clicked, this, &Connection::oProxy_Click);
+    connect(oStandard_, &QRadioButton::clicked, this, &Connection::ChooseDirectConnection);
+    connect(oProxy_, &QRadioButton::clicked, this, &Connection::ChooseProxy);
 
     const std::array<int, 4> lefts{840, 1215, 1590, 1965};
     for (size_t i = 0; i < 4; ++i) {
@@ -145,7 +145,7 @@ void Connection::BuildControls()
     btnContinue_ = new QPushButton(this);
     btnContinue_->setGeometry(TwipRect(3120, 3090, 2055, 345));
     btnContinue_->setDefault(true);
-    connect(btnContinue_, &QPushButton::clicked, this, &Connection::btnContinue_Click);
+    connect(btnContinue_, &QPushButton::clicked, this, &Connection::SaveConnection);
 }
 
 // What a screen reader says for each control: the label beside it where it has one in the
@@ -170,14 +170,15 @@ void Connection::NameControls()
 
 void Connection::ShowStoredSettings()
 {
-    const auto setting = [this](const char* key) {
-        return Settings::ReadSetting(context_.dataDir, QStringLiteral("settings/connection/") + QLatin1String(key));
+    const Settings::Snapshot stored = Settings::Snapshot::Load(context_.dataDir);
+    const auto setting = [&stored](const char* key) {
+        return stored.Read(QStringLiteral("settings/connection/") + QLatin1String(key));
     };
     cTimeout_->setCurrentIndex(TimeoutPosition(setting("timeout")));
     const QString proxy = ResultSending::NormalisedProxy(setting("proxy"));
     if (proxy.isEmpty()) {
         oStandard_->setChecked(true);
-        oStandard_Click();
+        ChooseDirectConnection();
         return;
     }
     const QStringList address = proxy.section(u':', 0, 0).split(u'.');
@@ -185,7 +186,7 @@ void Connection::ShowStoredSettings()
         txtProxy_[static_cast<size_t>(i)]->setText(address.value(i));
     txtProxy_[4]->setText(proxy.section(u':', 1));
     oProxy_->setChecked(true);
-    oProxy_Click();
+    ChooseProxy();
     txtLogin_->setText(setting("login"));
     txtPasswd_->setText(setting("passwd"));
 }
@@ -201,12 +202,12 @@ void Connection::EnableProxyControls(bool enabled)
     labels_[2]->setEnabled(!enabled);
 }
 
-void Connection::oStandard_Click()
+void Connection::ChooseDirectConnection()
 {
     EnableProxyControls(false);
 }
 
-void Connection::oProxy_Click()
+void Connection::ChooseProxy()
 {
     EnableProxyControls(true);
 }
@@ -221,7 +222,7 @@ bool Connection::IsPort(const QString& text)
     return WholeNumberIn(text, 1, 65535);
 }
 
-void Connection::btnContinue_Click()
+void Connection::SaveConnection()
 {
     if (oStandard_->isChecked()) {
         Store(QString(), QString(), QString());

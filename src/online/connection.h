@@ -23,9 +23,9 @@ class Connection : public QDialog {
 public:
     Connection(OnlineContext context, QWidget* mainWindow);
 
-    void oStandard_Click();
-    void oProxy_Click();
-    void btnContinue_Click();
+    void ChooseDirectConnection();
+    void ChooseProxy();
+    void SaveConnection();
 
     // A part of an IPv4 address: digits only, 0 to 255.
     static bool IsAddressPart(const QString& text);

@@ -11,11 +11,11 @@
 
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
-#include "lang/accessibletexts.h"
 #include "field/score.h"
+#include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "storage/player.h"
+#include "results/player.h"
 #include "storage/studentfiles.h"
 
 namespace {
@@ -110,7 +110,7 @@ void GameFinishForm::BuildControls()
     btnNewGame_ = button(2040, "btnNewGame");
     btnTopChart_ = button(2400, "btnTopChart");
     btnSend_ = button(2760, "btnSend");
-    connect(btnSend_, &QPushButton::clicked, this, &GameFinishForm::btnSend_Click);
+    connect(btnSend_, &QPushButton::clicked, this, &GameFinishForm::SendResult);
     connect(btnTopChart_, &QPushButton::clicked, this, &GameFinishForm::TopChartRequested);
     connect(btnNewGame_, &QPushButton::clicked, this, &GameFinishForm::NewGameRequested);
 }
@@ -139,7 +139,7 @@ void GameFinishForm::WriteStudentPoints()
     }
 }
 
-void GameFinishForm::btnSend_Click()
+void GameFinishForm::SendResult()
 {
     using namespace ResultSending;
     QPointer<GameFinishForm> self(this);

@@ -24,7 +24,7 @@ class GameFinishForm : public QDialog {
 public:
     GameFinishForm(std::shared_ptr<Player> PlayerInfo, OnlineContext context, QWidget* mainWindow);
 
-    void btnSend_Click();
+    void SendResult();
 
     Score* GameScore() const { return gameScore_; }
     QLabel* Label(int index) const { return labels_.at(static_cast<size_t>(index)); }

@@ -10,9 +10,9 @@
 
 #include <algorithm>
 
+#include "results/player.h"
+#include "results/resultrecord.h"
 #include "storage/atomicfile.h"
-#include "storage/player.h"
-#include "storage/resultrecord.h"
 #include "storage/resultslock.h"
 
 namespace {

@@ -12,11 +12,12 @@
 #include <memory>
 #include <mutex>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/curllibrary.h"
-#include "online/resultcoding.h"
+#include "results/player.h"
+#include "results/resultcoding.h"
 #include "storage/files.h"
-#include "storage/player.h"
 #include "storage/settings.h"
 
 #ifndef BRICKWALL_RESULTS_SERVER
@@ -176,9 +177,13 @@ bool RefusesForGood(long status)
 
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode)
 {
+    return ReadSendSettings(Settings::Snapshot::Load(dataDir), languageCode);
+}
+
+SendSettings ReadSendSettings(const Settings::Snapshot& settings, const QString& languageCode)
+{
     SendSettings s;
-    // One reading of the settings file for all of them.
-    const QStringList values = Settings::ReadSettings(dataDir,
+    const QStringList values = settings.Read(
         {QStringLiteral("settings/connection/server"), QStringLiteral("settings/match/default"),
             QStringLiteral("settings/match/id"), QStringLiteral("settings/connection/proxy"),
             QStringLiteral("settings/connection/timeout"), QStringLiteral("settings/connection/login"),

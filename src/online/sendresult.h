@@ -10,6 +10,10 @@
 
 #include "base/expected.h"
 
+namespace Settings {
+class Snapshot;
+}
+
 class Player;
 
 // Sending one stored game result to the central results list: one HTTP POST without a body to
@@ -72,6 +76,7 @@ QString DefaultServer();
 // The settings of the data folder's Game.ini (any missing value reads as empty), the server
 // and the certificate bundle as described above, and the current language's code.
 SendSettings ReadSendSettings(const QString& dataDir, const QString& languageCode);
+SendSettings ReadSendSettings(const Settings::Snapshot& settings, const QString& languageCode);
 
 // A proxy "a.b.c.d:port" with every number written without leading zeros
 // ("127.000.000.010:08080" gives "127.0.0.10:8080"): the transfer library would read a part

@@ -14,12 +14,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <optional>
 
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "storage/player.h"
+#include "results/player.h"
+#include "storage/settings.h"
 
 using ResultSending::SendOutcome;
+using ResultSending::SendSettings;
 
 OnlineContext WithStandardPrompts(OnlineContext context)
 {
@@ -104,18 +107,43 @@ SendOutcome RunWithBusyWindow(QWidget* parent, int lan, int delayMs,
     return outcome;
 }
 
-SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const Player& player, QString& ResponseTail)
+namespace {
+
+// A negative score goes nowhere; the sending functions show this and stop.
+std::optional<SendOutcome> RefuseNegativeScore(QWidget* parent, const OnlineContext& context, const Player& player)
 {
-    using namespace ResultSending;
-    if (player.Score() < 0) {
-        context.message(parent, Translations::GameTitle(context.lan), QStringLiteral("< 0 !!!"));
-        return {SendNegativeScore, {}};
-    }
-    const SendSettings settings = ReadSendSettings(context.dataDir, Translations::LanguageCode(context.lan));
+    if (player.Score() >= 0)
+        return std::nullopt;
+    context.message(parent, Translations::GameTitle(context.lan), QStringLiteral("< 0 !!!"));
+    return SendOutcome{ResultSending::SendNegativeScore, {}};
+}
+
+SendOutcome SendWithSettings(QWidget* parent, const OnlineContext& context, const Player& player,
+    QString& ResponseTail, const SendSettings& settings)
+{
     const Player record = player; // the worker's own copy
     QString tail = ResponseTail;
     const SendOutcome outcome = RunWithBusyWindow(parent, context.lan, context.busyDelayMs,
-        [&](const std::atomic<bool>& cancel) { return SendResult(record, tail, settings, &cancel); });
+        [&](const std::atomic<bool>& cancel) { return ResultSending::SendResult(record, tail, settings, &cancel); });
     ResponseTail = tail;
     return outcome;
+}
+
+} // namespace
+
+SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const Player& player, QString& ResponseTail)
+{
+    if (auto refused = RefuseNegativeScore(parent, context, player))
+        return *refused;
+    return SendWithSettings(parent, context, player, ResponseTail,
+        ResultSending::ReadSendSettings(context.dataDir, Translations::LanguageCode(context.lan)));
+}
+
+SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const Player& player, QString& ResponseTail,
+    const Settings::Snapshot& stored)
+{
+    if (auto refused = RefuseNegativeScore(parent, context, player))
+        return *refused;
+    return SendWithSettings(parent, context, player, ResponseTail,
+        ResultSending::ReadSendSettings(stored, Translations::LanguageCode(context.lan)));
 }

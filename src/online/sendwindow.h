@@ -62,6 +62,9 @@ private:
 // longer than a moment shows the busy window. Returns when the send has ended.
 ResultSending::SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const Player& player,
     QString& ResponseTail);
+// The same within an action that has read the settings already (a batch of rows).
+ResultSending::SendOutcome SendFromWindow(QWidget* parent, const OnlineContext& context, const Player& player,
+    QString& ResponseTail, const Settings::Snapshot& settings);
 
 // The busy-window part alone: runs `work` on a worker thread and waits for it; `work` is
 // handed the flag that Cancel sets.

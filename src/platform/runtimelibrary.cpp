@@ -4,10 +4,13 @@
 
 #include "platform/runtimelibrary.h"
 
+#include "platform/logging.h"
+
 #include <QStringList>
 #include <dlfcn.h>
 
 RuntimeLibrary::RuntimeLibrary(const std::vector<const char*>& fileNames)
+    : name_(fileNames.empty() ? QString() : QString::fromLatin1(fileNames.front()))
 {
     QStringList reasons;
     for (const char* fileName : fileNames) {
@@ -37,5 +40,6 @@ bool RuntimeLibrary::Resolve(std::initializer_list<RuntimeSymbol> symbols)
     // A library that did not open keeps the reason it did not.
     if (handle_)
         failure_ = QStringLiteral("missing in the library: ") + missing.join(QStringLiteral(", "));
+    qCWarning(lcPlatform, "brickwall: %s could not be loaded: %s", qUtf8Printable(name_), qUtf8Printable(failure_));
     return false;
 }

@@ -45,13 +45,15 @@ public:
     bool IsOpen() const { return handle_ != nullptr; }
 
     // Fills every pointer, or when one name is missing none: a library without one of the
-    // functions is as good as no library, and a half-filled table would be called.
+    // functions is as good as no library, and a half-filled table would be called. A failure
+    // is told on stderr, once per library: the game then plays no sound or sends no result.
     bool Resolve(std::initializer_list<RuntimeSymbol> symbols);
 
     // Why the library or a function could not be had; empty while all went well.
     const QString& Failure() const { return failure_; }
 
 private:
+    QString name_;
     void* handle_ = nullptr;
     QString failure_;
 };

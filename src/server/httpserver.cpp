@@ -4,6 +4,7 @@
 
 #include "server/httpserver.h"
 
+#include "server/requestarguments.h"
 #include "server/schooltoken.h"
 
 #include <QThread>
@@ -46,20 +47,6 @@ constexpr size_t kCachedPages = 512;
 constexpr size_t kLoggedPathLength = 200;
 // TLS 1.2 and newer only.
 constexpr const char* kTlsPriorities = "NORMAL:-VERS-ALL:+VERS-TLS1.3:+VERS-TLS1.2";
-
-QueryValues Arguments(MHD_Connection* connection)
-{
-    QueryValues values;
-    // With their lengths: a value holding a NUL byte must reach the checks whole.
-    MHD_get_connection_values_n(
-        connection, MHD_GET_ARGUMENT_KIND,
-        [](void* out, MHD_ValueKind, const char* key, size_t keySize, const char* value, size_t valueSize) -> MHD_Result {
-            static_cast<QueryValues*>(out)->emplace(std::string(key, keySize), value ? std::string(value, valueSize) : std::string());
-            return MHD_YES;
-        },
-        &values);
-    return values;
-}
 
 std::string ClientSender(MHD_Connection* connection)
 {
@@ -237,7 +224,7 @@ bool HttpServer::Start(QString* error)
         {MHD_OPTION_CONNECTION_LIMIT, static_cast<intptr_t>(ConnectionLimit()), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, 30, nullptr},
         // A request is a line of at most a few kilobytes; the pool is cleared for each one.
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, 16 * 1024, nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit, nullptr},
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&HttpServer::Completed), this},
         {MHD_OPTION_NOTIFY_CONNECTION, reinterpret_cast<intptr_t>(&HttpServer::ConnectionChanged), this},
     };
@@ -375,7 +362,7 @@ MHD_Result HttpServer::ReceiveResult(MHD_Connection* connection, Request& reques
 {
     if (!limiter_.Allow(RateKey(connection, config_.trustedProxies)))
         return Reply(connection, request, MHD_HTTP_TOO_MANY_REQUESTS, "too many results from this address; try again in a minute\n", kText);
-    const SubmissionCheck check = CheckSubmission(Arguments(connection), config_.oldestAccepted, now_());
+    const SubmissionCheck check = CheckSubmission(RequestArguments(connection), config_.oldestAccepted, now_());
     switch (check.outcome) {
     case SubmissionCheck::Outcome::Rejected:
         return Reply(connection, request, MHD_HTTP_BAD_REQUEST, check.reason.toUtf8() + '\n', kText);
@@ -441,7 +428,7 @@ MHD_Result HttpServer::ServePage(MHD_Connection* connection, Request& request, c
 MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bool csv)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
-    const ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    const ListRequest list = ListRequest::FromQuery(RequestArguments(connection), accept ? accept : "");
     const QDate today = now_().date();
     const std::string key = (csv ? "csv " : "list ") + list.Key().toStdString();
     return ServePage(connection, request, key, [this, list, today, csv] {
@@ -453,7 +440,7 @@ MHD_Result HttpServer::ShowList(MHD_Connection* connection, Request& request, bo
 MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, const QString& matchId)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
-    ListRequest list = ListRequest::FromQuery(Arguments(connection), accept ? accept : "");
+    ListRequest list = ListRequest::FromQuery(RequestArguments(connection), accept ? accept : "");
     list.matchId = matchId;
     list.allLanguages = true;
     list.period = ListRequest::Period::AllTime;
@@ -471,7 +458,7 @@ MHD_Result HttpServer::ShowMatch(MHD_Connection* connection, Request& request, c
 MHD_Result HttpServer::ShowSchool(MHD_Connection* connection, Request& request)
 {
     const char* accept = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, MHD_HTTP_HEADER_ACCEPT_LANGUAGE);
-    const QueryValues query = Arguments(connection);
+    const QueryValues query = RequestArguments(connection);
     const int lan = ListRequest::FromQuery(query, accept ? accept : "").lan;
     try {
         const TeacherReply reply = teacherPages_->Answer(request.path, query, lan, now_().date());

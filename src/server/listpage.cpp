@@ -4,7 +4,7 @@
 
 #include "server/listpage.h"
 
-#include "lang/translations.h"
+#include "results/resulttexts.h"
 #include "server/livematch.h"
 
 #include <QStringList>
@@ -13,7 +13,7 @@
 
 namespace {
 
-// The list's own texts; the column headings come from the top-20 window's texts.
+// The list's own texts; the column headings are those of the game's top-20 window.
 struct PageTexts {
     const char* results;
     const char* period;
@@ -31,7 +31,7 @@ struct PageTexts {
     const char* next;
 };
 
-const std::array<PageTexts, Translations::LanguageCount> kTexts = {{
+const std::array<PageTexts, ResultTexts::LanguageCount> kTexts = {{
     {"Výsledky", "Období", "Poslední tři měsíce", "Tento školní rok", "Celkově", "Soutěž", "Zobrazit",
         "Stáhnout jako CSV", "Zatím žádné výsledky.", "Pořadí", "Nejlepších %1 z %2", "Místa %1–%2 z %3",
         "Předchozích 100", "Dalších 100"},
@@ -49,8 +49,11 @@ const std::array<PageTexts, Translations::LanguageCount> kTexts = {{
         "Previous 100", "Next 100"},
 }};
 
-// Top-20 window entries of the columns, in the order shown.
-constexpr std::array<int, 8> kColumnEntries = {1, 2, 3, 4, 5, 6, 9, 10};
+using Column = ResultTexts::Column;
+
+// The columns in the order shown.
+constexpr std::array<Column, 8> kColumns = {
+    Column::Name, Column::Surname, Column::School, Column::BornYear, Column::Difficulty, Column::Score, Column::Date, Column::Language};
 
 QString Tr(const char* text)
 {
@@ -108,7 +111,7 @@ const char* DateClass(const QDateTime& date, QDate today)
 
 QString ListHref(int lan, ListRequest::Period period, const QString& school, const QString& matchId, const char* path = "/", int page = 1)
 {
-    QString href = QStringLiteral("%1?lang=%2&period=%3").arg(QLatin1String(path), Translations::LanguageCode(lan),
+    QString href = QStringLiteral("%1?lang=%2&period=%3").arg(QLatin1String(path), ResultTexts::LanguageCode(lan),
         QLatin1String(kPeriodCodes[static_cast<int>(period)]));
     if (!school.isEmpty())
         href += QStringLiteral("&school=") + UrlValue(school);
@@ -155,11 +158,11 @@ QString PageHead(int lan, const QString& title, const QString& extraHead = {})
 QString LanguageLinks(const ListRequest& request, const char* path, const QString& matchId)
 {
     QString links = QStringLiteral("<nav>");
-    for (int lan = 0; lan < Translations::LanguageCount; ++lan) {
+    for (int lan = 0; lan < ResultTexts::LanguageCount; ++lan) {
         links += QStringLiteral("<a href=\"%1\"%2>%3</a>")
                      .arg(ListHref(lan, request.period, request.school, matchId, path),
                          lan == request.lan ? QStringLiteral(" class=\"on\"") : QString(),
-                         Escape(Translations::LanguageName(lan)));
+                         Escape(ResultTexts::LanguageName(lan)));
     }
     return links + QStringLiteral("</nav>\n");
 }
@@ -170,12 +173,13 @@ QString ResultTable(const ListRequest& request, const ListSlice& slice, const Li
     const std::vector<StoredResult>& rows = slice.rows;
     if (rows.empty())
         return QStringLiteral("<p>%1</p>\n").arg(Escape(Tr(texts.none)));
-    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
     // Year of birth, level and language give way on a narrow screen.
-    auto cellClass = [](int entry) { return entry == 4 || entry == 5 || entry == 10 ? QStringLiteral(" class=\"wide\"") : QString(); };
+    auto cellClass = [](Column column) {
+        return column == Column::BornYear || column == Column::Difficulty || column == Column::Language ? QStringLiteral(" class=\"wide\"") : QString();
+    };
     QString html = QStringLiteral("<div class=\"wrap\"><table>\n<thead><tr><th>%1</th>").arg(Escape(Tr(texts.rank)));
-    for (int entry : kColumnEntries)
-        html += QStringLiteral("<th%1>%2</th>").arg(cellClass(entry), Escape(headings.value(entry)));
+    for (Column column : kColumns)
+        html += QStringLiteral("<th%1>%2</th>").arg(cellClass(column), Escape(ResultTexts::ColumnCaption(column, request.lan)));
     html += QStringLiteral("</tr></thead>\n<tbody>\n");
     const std::vector<int> ranks = Ranks(rows, slice.offset, slice.firstRank);
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -244,7 +248,7 @@ ListRequest ListRequest::FromQuery(const QueryValues& query, const QByteArray& a
         const auto it = query.find(key);
         return it == query.end() ? QString() : QString::fromUtf8(it->second).trimmed();
     };
-    const int asked = Translations::LanguageIndex(value("lang").toUpper());
+    const int asked = ResultTexts::LanguageIndex(value("lang").toUpper());
     if (asked >= 0) {
         request.lan = asked;
     } else {
@@ -278,7 +282,7 @@ ResultFilter ListRequest::Filter(QDate today) const
 {
     ResultFilter filter;
     if (!allLanguages)
-        filter.language = Translations::LanguageCode(lan);
+        filter.language = ResultTexts::LanguageCode(lan);
     filter.school = school;
     filter.matchId = matchId;
     if (const std::optional<QDate> start = PeriodStart(period, today))
@@ -343,15 +347,14 @@ std::vector<int> Ranks(const std::vector<StoredResult>& rows, int offset, int fi
 QByteArray ListPage(const ListRequest& request, const ListSlice& slice, const ListStyle& style, QDate today)
 {
     const PageTexts& texts = kTexts[request.lan];
-    const QString title = Translations::GameTitle(request.lan) + QStringLiteral(" – ") + Tr(texts.results);
+    const QString title = ResultTexts::GameTitle(request.lan) + QStringLiteral(" – ") + Tr(texts.results);
     QString html = PageHead(request.lan, title);
     html += QStringLiteral("<h1>%1</h1>\n").arg(Escape(title));
     html += LanguageLinks(request, "/", request.matchId);
 
-    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
     html += QStringLiteral("<form method=\"get\" action=\"/\"><input type=\"hidden\" name=\"lang\" value=\"%1\">"
                            "<label>%2<select name=\"period\">")
-                .arg(Translations::LanguageCode(request.lan), Escape(Tr(texts.period)));
+                .arg(ResultTexts::LanguageCode(request.lan), Escape(Tr(texts.period)));
     for (int p = 0; p < 3; ++p) {
         const auto period = static_cast<ListRequest::Period>(p);
         html += QStringLiteral("<option value=\"%1\"%2>%3</option>")
@@ -361,7 +364,7 @@ QByteArray ListPage(const ListRequest& request, const ListSlice& slice, const Li
     html += QStringLiteral("</select></label><label>%1<input name=\"school\" value=\"%2\" maxlength=\"50\"></label>"
                            "<label>%3<input name=\"match\" value=\"%4\" maxlength=\"50\"></label>"
                            "<button type=\"submit\">%5</button></form>\n")
-                .arg(Escape(headings.value(3)), Escape(request.school), Escape(Tr(texts.competition)),
+                .arg(Escape(ResultTexts::ColumnCaption(Column::School, request.lan)), Escape(request.school), Escape(Tr(texts.competition)),
                     Escape(request.matchId), Escape(Tr(texts.show)));
     html += CountLine(request, slice);
     html += ResultTable(request, slice, style, today);
@@ -392,10 +395,9 @@ QByteArray MatchPage(const ListRequest& request, const ListSlice& slice, const L
 QByteArray ListCsv(const ListRequest& request, const ListSlice& slice, const ListStyle& style)
 {
     const QChar separator = request.lan == 4 ? u',' : u';';
-    const QStringList headings = Translations::TopTenTexts(request.lan).split(u'|');
     QStringList header = {Tr(kTexts[request.lan].rank)};
-    for (int entry : kColumnEntries)
-        header << headings.value(entry);
+    for (Column column : kColumns)
+        header << ResultTexts::ColumnCaption(column, request.lan);
     header << Tr(kTexts[request.lan].competition);
 
     auto line = [&](const QStringList& cells) {

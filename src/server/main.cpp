@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // brickwall-server: the central results list of the typing game.
+#include "brickwallversion.h"
 #include "server/backup.h"
 #include "server/httpserver.h"
 #include "server/retention.h"

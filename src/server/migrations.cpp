@@ -58,6 +58,44 @@ CREATE TABLE school_links (
 );
 CREATE INDEX results_by_school_pupil ON results (school, surname, name, born_year, game_date, score, difficulty);
 )"},
+        // Version 4: two indexes fewer to keep up with every stored result. A result's uniqueness
+        // now leads with what the school's lists select and sort on, so that its index also
+        // answers them and the teachers' pages (whose columns it all holds); the indexes of
+        // versions 2 and 3 go. SQLite cannot drop a table's constraint: the table is made anew.
+        // SQLite then learns the shape of the data that its planner cannot guess (there are many
+        // more schools than languages), so that a school's list reads the school's part of the
+        // index and a list of many schools reads the language's, already in order. A later
+        // ANALYZE replaces these figures with measured ones.
+        {4, R"(
+CREATE TABLE results_v4 (
+  id INTEGER PRIMARY KEY,
+  name TEXT NOT NULL,
+  surname TEXT NOT NULL,
+  school TEXT NOT NULL,
+  born_year INTEGER NOT NULL,
+  score INTEGER NOT NULL,
+  difficulty INTEGER NOT NULL,
+  game_date TEXT NOT NULL,
+  language TEXT NOT NULL,
+  match INTEGER NOT NULL,
+  match_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  received_at TEXT NOT NULL DEFAULT (datetime('now'))
+);
+INSERT INTO results_v4 SELECT * FROM results;
+DROP TABLE results;
+ALTER TABLE results_v4 RENAME TO results;
+CREATE UNIQUE INDEX results_unique
+  ON results (school, language, score DESC, game_date, surname, name, born_year, difficulty, match_id);
+CREATE INDEX results_by_language ON results (language, score DESC, game_date);
+CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
+ANALYZE sqlite_schema;
+DELETE FROM sqlite_stat1 WHERE tbl = 'results';
+INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
+  ('results', 'results_unique', '100000 1000 500 5 2 1 1 1 1 1'),
+  ('results', 'results_by_language', '100000 20000 200 20'),
+  ('results', 'results_by_match', '100000 100 5 2');
+)"},
     };
     return steps;
 }
@@ -110,6 +148,21 @@ CREATE TABLE school_links (
   revoked_at TIMESTAMP
 );
 CREATE INDEX results_by_school_pupil ON results (school, surname, name, born_year, game_date, score, difficulty);
+)"},
+        // Version 4: as in SQLite, one index both keeps results unique and serves the school.
+        {4, R"(
+DO $$
+DECLARE
+  old_name TEXT;
+BEGIN
+  SELECT conname INTO old_name FROM pg_constraint WHERE conrelid = 'results'::regclass AND contype = 'u';
+  EXECUTE format('ALTER TABLE results DROP CONSTRAINT %I', old_name);
+END
+$$;
+CREATE UNIQUE INDEX results_unique
+  ON results (school, language, score DESC, game_date, surname, name, born_year, difficulty, match_id);
+DROP INDEX results_by_school;
+DROP INDEX results_by_school_pupil;
 )"},
     };
     return steps;

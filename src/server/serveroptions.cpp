@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "server/serveroptions.h"
+#include "brickwallversion.h"
 #include "server/configfile.h"
 
 #include <QCommandLineParser>

@@ -4,15 +4,14 @@
 
 #include "server/submission.h"
 
-#include "lang/translations.h"
-#include "online/resultcoding.h"
-#include "online/resultlimits.h"
-#include "storage/files.h"
+#include "results/resultcoding.h"
+#include "results/resultdates.h"
+#include "results/resultlimits.h"
+#include "results/resulttexts.h"
 
 #include <QByteArray>
 #include <algorithm>
 #include <cctype>
-#include <microhttpd.h>
 
 namespace {
 
@@ -111,15 +110,6 @@ std::optional<QDateTime> ParseGameDate(QStringView text)
     return Files::FromOleDate(*ole);
 }
 
-// "+" becomes a blank and %XX its byte, as the HTTP library decodes the arguments it hands us.
-std::string PercentDecode(std::string_view text)
-{
-    std::string out(text);
-    std::replace(out.begin(), out.end(), '+', ' ');
-    out.resize(MHD_http_unescape(out.data()));
-    return out;
-}
-
 } // namespace
 
 QString ProgramVersion::Text() const
@@ -137,26 +127,6 @@ std::optional<ProgramVersion> ProgramVersion::Parse(QStringView text)
     if (!major || !minor || *major < 0 || *minor < 0)
         return std::nullopt;
     return ProgramVersion{*major, *minor};
-}
-
-QueryValues ParseQueryString(std::string_view query)
-{
-    QueryValues values;
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find('&', start);
-        if (end == std::string_view::npos)
-            end = query.size();
-        const std::string_view pair = query.substr(start, end - start);
-        if (!pair.empty()) {
-            const size_t equals = pair.find('=');
-            const std::string key = PercentDecode(pair.substr(0, equals));
-            const std::string value = equals == std::string_view::npos ? std::string() : PercentDecode(pair.substr(equals + 1));
-            values.emplace(key, value);
-        }
-        start = end + 1;
-    }
-    return values;
 }
 
 SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestAccepted, const QDateTime& now)
@@ -218,7 +188,7 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
     s.gameDate = *gameDate;
 
     s.language = Value(query, "Lang").value_or(QString());
-    if (Translations::LanguageIndex(s.language) < 0)
+    if (ResultTexts::LanguageIndex(s.language) < 0)
         return Reject(QStringLiteral("Lang must be one of CZ, DE, PL, SK, EN"));
 
     const QString match = Value(query, "Match").value_or(QString());

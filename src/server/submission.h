@@ -35,12 +35,9 @@ struct ProgramVersion {
     static std::optional<ProgramVersion> Parse(QStringView text);
 };
 
-// Query values by name, already percent-decoded. The first of repeated names counts.
+// Query values by name, already percent-decoded (see RequestArguments). The first of repeated
+// names counts.
 using QueryValues = std::map<std::string, std::string>;
-
-// Splits a query string ("a=1&b=%7C+x") into its values, decoded as the HTTP library decodes
-// the arguments of a request ("+" a blank, %XX a byte).
-QueryValues ParseQueryString(std::string_view query);
 
 // What a RegisterResult query asks for.
 struct SubmissionCheck {

@@ -4,7 +4,7 @@
 
 #include "server/teacherpages.h"
 
-#include "lang/translations.h"
+#include "results/resulttexts.h"
 #include "server/schooltoken.h"
 #include "server/svgplot.h"
 #include "server/teachertexts.h"
@@ -54,7 +54,7 @@ QString Escape(const QString& text)
 QString Href(const Page& page, const char* subpage, const Parameters& parameters = {}, int lan = -1)
 {
     QString href = QStringLiteral("/school/") + page.token + QLatin1String(subpage) + QStringLiteral("?lang=")
-        + Translations::LanguageCode(lan < 0 ? page.lan : lan);
+        + ResultTexts::LanguageCode(lan < 0 ? page.lan : lan);
     for (const auto& [key, value] : parameters) {
         if (!value.isEmpty())
             href += u'&' + QLatin1String(key) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
@@ -102,10 +102,10 @@ QString Head(int lan, const QString& title)
 QString LanguageNav(const Page& page, const char* subpage, const Parameters& parameters)
 {
     QString nav = QStringLiteral("<nav>");
-    for (int lan = 0; lan < Translations::LanguageCount; ++lan) {
+    for (int lan = 0; lan < ResultTexts::LanguageCount; ++lan) {
         nav += QStringLiteral("<a href=\"%1\"%2>%3</a>")
                    .arg(Href(page, subpage, parameters, lan), lan == page.lan ? QStringLiteral(" class=\"on\"") : QString(),
-                       Escape(Translations::LanguageName(lan)));
+                       Escape(ResultTexts::LanguageName(lan)));
     }
     return nav + QStringLiteral("</nav>\n");
 }
@@ -182,7 +182,7 @@ QString BornFilter(const Page& page, const std::vector<int>& years, int chosen)
 {
     const TeacherTexts& texts = page.Texts();
     QString form = QStringLiteral("<form method=\"get\" action=\"/school/%1\"><input type=\"hidden\" name=\"lang\" value=\"%2\">")
-                       .arg(Escape(page.token), Translations::LanguageCode(page.lan));
+                       .arg(Escape(page.token), ResultTexts::LanguageCode(page.lan));
     for (const char* kept : {"sort", "desc"}) {
         if (!page.Value(kept).isEmpty())
             form += QStringLiteral("<input type=\"hidden\" name=\"%1\" value=\"%2\">").arg(QLatin1String(kept), Escape(page.Value(kept)));
@@ -354,15 +354,15 @@ QByteArray GamesCsv(TeacherStore& store, const Page& page)
     const TeacherTexts& texts = page.Texts();
     // The lists' rule: "," as English spreadsheets expect, ";" for the others.
     const QChar separator = page.lan == 4 ? u',' : u';';
-    const QStringList topTen = Translations::TopTenTexts(page.lan).split(u'|');
     auto line = [&](const QStringList& cells) {
         QStringList out;
         for (const QString& cell : cells)
             out << CsvCell(cell, separator);
         return out.join(separator) + QStringLiteral("\r\n");
     };
-    QString csv = line({topTen.value(1), topTen.value(2), Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score),
-        Tr(texts.language), Tr(texts.competition)});
+    using ResultTexts::Column;
+    QString csv = line({ResultTexts::ColumnCaption(Column::Name, page.lan), ResultTexts::ColumnCaption(Column::Surname, page.lan),
+        Tr(texts.bornYear), Tr(texts.date), Tr(texts.level), Tr(texts.score), Tr(texts.language), Tr(texts.competition)});
     std::vector<StoredResult> games = store.SchoolGamesInFull(page.school, page.Number("born"));
     SortByPupilAndDate(games);
     for (const StoredResult& game : games) {

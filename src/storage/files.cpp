@@ -5,6 +5,7 @@
 #include "storage/files.h"
 
 #include "base/expected.h"
+#include "platform/logging.h"
 #include "storage/atomicfile.h"
 #include "storage/resultslock.h"
 #include "storage/settings.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cstdio>
 
 namespace Files {
 
@@ -180,8 +180,8 @@ void RetireEarlierFile(const QDir& dir, QFileDevice::Permissions permissions)
     old.close();
     const QString backup = FreeBackupPath(dir);
     if (backup.isEmpty()) {
-        std::fprintf(stderr, "brickwall: %s is kept: every backup name up to Game1.%d.bak is taken\n",
-            qPrintable(QDir::toNativeSeparators(earlier)), MaxBackupNumber);
+        qCWarning(lcStorage, "brickwall: %s is kept: every backup name up to Game1.%d.bak is taken",
+            qUtf8Printable(QDir::toNativeSeparators(earlier)), MaxBackupNumber);
         return;
     }
     if (WriteAtomically(backup, bytes, permissions))

@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-#include "storage/player.h"
-#include "storage/resultdates.h"
-#include "storage/resultrecord.h"
-#include "storage/resultrules.h"
+#include "results/player.h"
+#include "results/resultdates.h"
+#include "results/resultrecord.h"
+#include "results/resultrules.h"
 
 // The local results file: the best twenty results per language of the last three calendar
 // months, one scrambled line per result (see resultrecord.h), in the data folder.

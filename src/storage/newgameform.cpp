@@ -14,10 +14,11 @@
 #include <QPushButton>
 #include <array>
 
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "lang/translations.h"
-#include "online/resultlimits.h"
+#include "results/resultlimits.h"
 #include "storage/files.h"
 #include "storage/studentchooser.h"
 #include "storage/studentfiles.h"
@@ -107,7 +108,7 @@ void NewGameForm::BuildControls()
     btnContinue_ = new QPushButton(this);
     btnContinue_->setGeometry(208, 206, 137, 23);
     btnContinue_->setAutoDefault(false);
-    connect(btnContinue_, &QPushButton::clicked, this, &NewGameForm::btnContinue_Click);
+    connect(btnContinue_, &QPushButton::clicked, this, &NewGameForm::RegisterPlayer);
 
     // A screen reader names each box by its label.
     const std::array<QWidget*, 5> fields{txtName_, txtSurname_, txtSchool_, txtBornYear_, cDifficulties_};
@@ -209,7 +210,7 @@ void NewGameForm::EnableFields(bool enabled)
         edit->setEnabled(enabled);
 }
 
-void NewGameForm::btnContinue_Click()
+void NewGameForm::RegisterPlayer()
 {
     const QString name = WithoutSeparator(txtName_->text()).trimmed();
     const QString surname = WithoutSeparator(txtSurname_->text()).trimmed();
@@ -249,7 +250,7 @@ bool NewGameForm::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            btnContinue_Click();
+            RegisterPlayer();
             return true;
         }
         if (key == Qt::Key_Escape) {

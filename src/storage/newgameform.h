@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "storage/player.h"
+#include "results/player.h"
 
 class QComboBox;
 class QLabel;
@@ -42,7 +42,7 @@ public:
     static QList<int> OfferedDifficulties(const Player* previous, bool lastGameWon, int* preselected = nullptr);
     static bool IsBornYearValid(const QString& text, int currentYear);
 
-    void btnContinue_Click();
+    void RegisterPlayer();
     bool StudentLoaded() const { return studentLoaded_; }
 
     QLineEdit* NameEdit() const { return txtName_; }

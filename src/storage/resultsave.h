@@ -9,8 +9,8 @@
 #include <QString>
 #include <memory>
 
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 // Adds a finished game's record to the results file from the window's thread without ever
 // blocking it on another copy of the program: while another copy holds the results lock, the

@@ -4,6 +4,7 @@
 
 #include "storage/settings.h"
 
+#include "platform/logging.h"
 #include "storage/atomicfile.h"
 
 #include <QDir>
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -39,7 +39,7 @@ void WarnOnce(const QString& path, const QString& reason)
     if (told.contains(line))
         return;
     told.insert(line);
-    std::fprintf(stderr, "%s\n", qPrintable(line));
+    qCWarning(lcSettings).noquote() << line;
 }
 
 // One settings file, parsed for reading. `folder` is where a relative folder it names starts.
@@ -122,40 +122,19 @@ struct Found {
 // The pupil's file over the PC's, path by path: the first of them that holds the element gives
 // its text, so every element, whatever a later version adds, has the PC's value as its default.
 // The PC's file is read only when the pupil's lacks a value.
-std::vector<std::optional<Found>> Lookup(const QString& dataDir, const QStringList& paths)
+std::optional<Found> Lookup(const Layer& pupil, std::optional<Layer>& pc, const QString& path)
 {
-    std::vector<std::optional<Found>> found(size_t(paths.size()));
-    Layer pupil;
-    LoadLayer(SettingsFilePath(dataDir), dataDir, pupil);
-    std::optional<Layer> pc;
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        std::optional<QString> text;
-        if (pupil.used)
-            text = SelectedText(pupil.xml, paths[i]);
-        if (text) {
-            found[size_t(i)] = Found{*text, pupil.folder};
-            continue;
-        }
-        if (!pc) {
-            pc.emplace();
-            const QString path = SystemSettingsFilePath();
-            LoadLayer(path, QFileInfo(path).absolutePath(), *pc);
-        }
-        if (pc->used && (text = SelectedText(pc->xml, paths[i])))
-            found[size_t(i)] = Found{*text, pc->folder};
+    std::optional<QString> text;
+    if (pupil.used && (text = SelectedText(pupil.xml, path)))
+        return Found{*text, pupil.folder};
+    if (!pc) {
+        pc.emplace();
+        const QString pcPath = SystemSettingsFilePath();
+        LoadLayer(pcPath, QFileInfo(pcPath).absolutePath(), *pc);
     }
-    return found;
-}
-
-// A folder named by a setting, blanks around it removed; a relative one starts at the folder of
-// the file that names it. Empty when not set.
-QString FolderSetting(const QString& dataDir, const char* path)
-{
-    const std::optional<Found> found = Lookup(dataDir, {QLatin1String(path)}).front();
-    const QString folder = found ? found->text.trimmed() : QString();
-    if (folder.isEmpty())
-        return {};
-    return QDir::cleanPath(QDir(found->folder).absoluteFilePath(folder));
+    if (pc->used && (text = SelectedText(pc->xml, path)))
+        return Found{*text, pc->folder};
+    return std::nullopt;
 }
 
 // Replaces the file with `bytes` (written aside, then renamed over it), owner-only.
@@ -198,6 +177,12 @@ std::optional<QString> ParseForWriting(const Document& doc, pugi::xml_document& 
 
 } // namespace
 
+struct Snapshot::Files {
+    Layer pupil;
+    // Read at the first value the pupil's file lacks.
+    std::optional<Layer> pc;
+};
+
 QString SettingsFilePath(const QString& dataDir)
 {
     return QDir(dataDir).filePath(QLatin1String(FileName));
@@ -220,48 +205,116 @@ QString SystemSettingsFilePath()
     return {};
 }
 
-QString ReadSetting(const QString& dataDir, const QString& path)
+Snapshot::Snapshot(std::shared_ptr<Files> files)
+    : files_(std::move(files))
 {
-    return ReadSettings(dataDir, {path}).value(0);
 }
 
-QStringList ReadSettings(const QString& dataDir, const QStringList& paths)
+Snapshot Snapshot::Load(const QString& dataDir)
 {
-    QStringList values;
-    for (const std::optional<Found>& found : Lookup(dataDir, paths))
-        values << (found ? found->text : QString());
-    return values;
+    auto files = std::make_shared<Files>();
+    LoadLayer(SettingsFilePath(dataDir), dataDir, files->pupil);
+    return Snapshot(std::move(files));
 }
 
-std::optional<QString> FindSetting(const QString& dataDir, const QString& path)
+std::optional<QString> Snapshot::Find(const QString& path) const
 {
-    const std::optional<Found> found = Lookup(dataDir, {path}).front();
+    const std::optional<Found> found = Lookup(files_->pupil, files_->pc, path);
     if (!found)
         return std::nullopt;
     return found->text;
 }
 
-int16_t ReadDefaultLanguage(const QString& dataDir)
+QString Snapshot::Read(const QString& path) const
 {
-    const QString text = ReadSetting(dataDir, QStringLiteral("settings/language/default"));
+    return Find(path).value_or(QString());
+}
+
+QStringList Snapshot::Read(const QStringList& paths) const
+{
+    QStringList values;
+    for (const QString& path : paths)
+        values << Read(path);
+    return values;
+}
+
+int16_t Snapshot::DefaultLanguage() const
+{
+    const QString text = Read(QStringLiteral("settings/language/default"));
     if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'4')
         return int16_t(text[0].unicode() - u'0');
     return 0;
 }
 
+bool Snapshot::MatchDefault() const
+{
+    return IsMatchFlag(Read(QStringLiteral("settings/match/default")));
+}
+
+bool Snapshot::AutoSend() const
+{
+    return IsMatchFlag(Read(QStringLiteral("settings/connection/autosend")).trimmed());
+}
+
+bool Snapshot::HighContrast() const
+{
+    return IsMatchFlag(Read(QStringLiteral("settings/display/highcontrast")));
+}
+
+// A folder named by a setting, blanks around it removed; a relative one starts at the folder of
+// the file that names it. Empty when not set.
+QString Snapshot::Folder(const char* path) const
+{
+    const std::optional<Found> found = Lookup(files_->pupil, files_->pc, QLatin1String(path));
+    const QString folder = found ? found->text.trimmed() : QString();
+    if (folder.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(found->folder).absoluteFilePath(folder));
+}
+
+QString Snapshot::CourseStudentsFolder() const
+{
+    return Folder("settings/course/students");
+}
+
+QString Snapshot::SharedResultsFolder() const
+{
+    return Folder("settings/results/folder");
+}
+
+QString ReadSetting(const QString& dataDir, const QString& path)
+{
+    return Snapshot::Load(dataDir).Read(path);
+}
+
+QStringList ReadSettings(const QString& dataDir, const QStringList& paths)
+{
+    return Snapshot::Load(dataDir).Read(paths);
+}
+
+std::optional<QString> FindSetting(const QString& dataDir, const QString& path)
+{
+    return Snapshot::Load(dataDir).Find(path);
+}
+
+int16_t ReadDefaultLanguage(const QString& dataDir)
+{
+    return Snapshot::Load(dataDir).DefaultLanguage();
+}
+
 bool ReadMatchDefault(const QString& dataDir)
 {
-    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/match/default")));
+    return Snapshot::Load(dataDir).MatchDefault();
 }
 
 bool ReadAutoSend(const QString& dataDir)
 {
-    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/connection/autosend")).trimmed());
+    return Snapshot::Load(dataDir).AutoSend();
 }
 
 bool ReadHighContrast(const QString& dataDir)
 {
-    return IsMatchFlag(ReadSetting(dataDir, QStringLiteral("settings/display/highcontrast")));
+    return Snapshot::Load(dataDir).HighContrast();
 }
 
 bool IsMatchFlag(const QString& text)
@@ -393,12 +446,12 @@ bool EnsureSettingsFile(const QString& dataDir, const QString& systemLocaleName)
 
 QString ReadCourseStudentsFolder(const QString& dataDir)
 {
-    return FolderSetting(dataDir, "settings/course/students");
+    return Snapshot::Load(dataDir).CourseStudentsFolder();
 }
 
 QString ReadSharedResultsFolder(const QString& dataDir)
 {
-    return FolderSetting(dataDir, "settings/results/folder");
+    return Snapshot::Load(dataDir).SharedResultsFolder();
 }
 
 } // namespace Settings

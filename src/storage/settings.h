@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 // The settings file Game.ini in the data folder: despite its name an XML document
@@ -30,7 +31,8 @@
 // missing reads as absent; one that cannot be used (unreadable, over-large, malformed, too deep)
 // reads as absent too, with one line on stderr naming the file and the reason.
 //
-// The files are read afresh at every call. The program writes the connection elements of the
+// A Snapshot reads the files once for one action; each Read* function below reads them afresh
+// through a snapshot of its own. The program writes the connection elements of the
 // pupil's file and nothing else: every other byte of the file (declaration, encoding, comments,
 // line ends, order, unrelated elements) stays as it was found. Nothing here logs a value.
 namespace Settings {
@@ -40,6 +42,32 @@ inline constexpr char FileName[] = "Game.ini";
 // A settings file is well under a kilobyte. A larger file than this is no settings file of ours:
 // it reads as defaults, without being read into memory, and is never written.
 inline constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+// The settings as one action sees them: the pupil's file is read when the snapshot is loaded,
+// the PC's at the first value that the pupil's file lacks, and neither again. The getters follow
+// the rules of the Read* functions of the same names below. Copies share the files read; a
+// snapshot belongs to one thread.
+class Snapshot {
+public:
+    static Snapshot Load(const QString& dataDir);
+
+    QString Read(const QString& path) const;
+    std::optional<QString> Find(const QString& path) const;
+    QStringList Read(const QStringList& paths) const;
+    int16_t DefaultLanguage() const;
+    bool AutoSend() const;
+    bool MatchDefault() const;
+    bool HighContrast() const;
+    QString CourseStudentsFolder() const;
+    QString SharedResultsFolder() const;
+
+private:
+    struct Files;
+    explicit Snapshot(std::shared_ptr<Files> files);
+    QString Folder(const char* path) const;
+
+    std::shared_ptr<Files> files_;
+};
 
 // dataDir + "/Game.ini".
 QString SettingsFilePath(const QString& dataDir);

@@ -4,6 +4,7 @@
 
 #include "storage/studentfiles.h"
 
+#include "platform/logging.h"
 #include "storage/atomicfile.h"
 
 #include <QCollator>
@@ -11,7 +12,6 @@
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
 #include <pugixml.hpp>
 #include <new>
 
@@ -157,8 +157,8 @@ std::vector<StudentEntry> ListStudents(const QString& folder)
         const auto document = LoadDocument(path);
         if (!document) {
             // The list has no place for it: tell whoever looks after the course's folder.
-            std::fprintf(stderr, "brickwall: %s is left out: %s\n", qPrintable(QDir::toNativeSeparators(path)),
-                qPrintable(document.error()));
+            qCWarning(lcStorage, "brickwall: %s is left out: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
+                qUtf8Printable(document.error()));
             continue;
         }
         students.push_back({ChildText(**document, "name"), ChildText(**document, "surname"), path});

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "base/expected.h"
-#include "storage/studentfile.h"
+#include "results/studentfile.h"
 
 namespace pugi {
 class xml_document;

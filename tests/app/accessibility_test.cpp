@@ -18,6 +18,7 @@
 
 #include "app/mainform.h"
 #include "app/playfield.h"
+#include "brickwallversion.h"
 #include "field/line.h"
 #include "field/highcontrast.h"
 #include "field/picturebutton.h"
@@ -28,7 +29,7 @@
 #include "lang/translations.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
-#include "online/topten.h"
+#include "online/topresults.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
 #include "storage/settings.h"
@@ -70,7 +71,7 @@ void StartRound(MainForm& window)
 {
     window.Engine().SetPlayerInfo(Pupil(0));
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
+        window.Engine().AdvanceStartLights();
 }
 
 // Every window of the game, built in language `lan` over `main`, shown.
@@ -99,8 +100,8 @@ QWidget* OpenWindow(WindowKind kind, MainForm& main, const QString& dataDir, int
         }
         if (Files::SaveResults(dataDir, results, {}) != Files::Status::Ok)
             return nullptr;
-        auto* list = new TopTen(Quiet(dataDir, lan), &main);
-        list->TopTenFileTimer_Timer();
+        auto* list = new TopResults(Quiet(dataDir, lan), &main);
+        list->LoadList();
         window = list;
         break;
     }
@@ -376,7 +377,7 @@ void AccessibilityTest::displaysAndThePlayFieldTellTheirValues()
     QCOMPARE(field->accessibleDescription(), QStringLiteral("Left to type ") + left.join(u' '));
 
     // A wrong key changes the score; the name says the new value.
-    window.Engine().Form_KeyPress(QChar(1));
+    window.Engine().TypeCharacter(QChar(1));
     QVERIFY(score->Value() != 0);
     QCOMPARE(score->accessibleName(), QStringLiteral("Score ") + QString::number(score->Value()));
     QCOMPARE(QAccessible::queryAccessibleInterface(score)->role(), QAccessible::StaticText);
@@ -405,11 +406,11 @@ void AccessibilityTest::windowsStandOverTheirOpenerAndGiveTheFocusBack()
     QVERIFY(QTest::qWaitForWindowActive(&window));
 
     // The windows the main window opens stand over it.
-    window.ConnectionButton_Click();
-    window.About_Click();
-    window.Language_Click();
-    window.TopChart_Click();
-    for (QWidget* child : {window.ConnectionWindow(), window.TopTenWindow()}) {
+    window.OpenConnectionWindow();
+    window.OpenAboutWindow();
+    window.OpenLanguageWindow();
+    window.OpenTopResultsWindow();
+    for (QWidget* child : {window.ConnectionWindow(), window.TopResultsWindow()}) {
         QVERIFY(child && child->windowHandle());
         QCOMPARE(child->windowHandle()->transientParent(), window.windowHandle());
     }
@@ -423,8 +424,8 @@ void AccessibilityTest::windowsStandOverTheirOpenerAndGiveTheFocusBack()
     // The top-20 list opened from the end-of-game window stands over that one, and closing it
     // gives the focus back there.
     StartRound(window);
-    window.Engine().Form_KeyPress(QChar(1));
-    window.Engine().Form_KeyPress(QChar(1));
+    window.Engine().TypeCharacter(QChar(1));
+    window.Engine().TypeCharacter(QChar(1));
     QPointer<GameFinishForm> finish = qobject_cast<GameFinishForm*>(window.GameFinishWindow());
     QVERIFY(finish);
     // Without a window manager the test gives the focus to each new window itself.
@@ -432,7 +433,7 @@ void AccessibilityTest::windowsStandOverTheirOpenerAndGiveTheFocusBack()
     QTRY_COMPARE(QApplication::activeWindow(), finish.data());
     finish->TopChartButton()->setFocus();
     finish->TopChartButton()->click();
-    QPointer<QWidget> list = window.TopTenWindow();
+    QPointer<QWidget> list = window.TopResultsWindow();
     QVERIFY(list);
     QCOMPARE(list->windowHandle()->transientParent(), finish->windowHandle());
     list->windowHandle()->requestActivate();

@@ -35,7 +35,7 @@ struct RunningGame {
         player->SetDifficulty(5);
         engine.SetPlayerInfo(player);
         for (int i = 0; i < 4; ++i)
-            engine.timerStart_Timer();
+            engine.AdvanceStartLights();
     }
     TestEngine engine;
     RecordingListener events;
@@ -62,15 +62,15 @@ protected:
     void TickStart()
     {
         clock.now += GameEngine::StartInterval;
-        engine.timerStart_Timer();
+        engine.AdvanceStartLights();
     }
 
     // Two overall-clock ticks: the first only takes the tick base.
     void RunPastFirstInterval()
     {
-        engine.timerMain_Timer();
+        engine.TickGameClock();
         clock.now += 100;
-        engine.timerMain_Timer();
+        engine.TickGameClock();
     }
 
     // The current line with a single brick left, at the position the round asks for next.
@@ -134,14 +134,14 @@ TEST_F(GameEngineTest, StartLightsStepByStep)
 
     RunPastFirstInterval();
     LeaveOneBrick(7, "203*a*");
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     run({{30, {}, false}, {31, {"Lights1.wav"}, false}, {32, {"Lights1.wav"}, false}, {33, {"Lights2.wav"}, false},
             {30, {}, true}},
         "later round");
 
     engine.SetSoundOn(false);
     LeaveOneBrick(6, "203*a*");
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     run({{30, {}, false}, {31, {}, false}, {32, {}, false}, {33, {}, false}, {30, {}, true}}, "sound off");
 }
 
@@ -152,7 +152,7 @@ TEST_F(GameEngineTest, LaterRoundStartsWithOneDarkStep)
     LeaveOneBrick(7, "203*a*");
     events.lights.clear();
 
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(engine.CurrentLine(), 6);
     EXPECT_FALSE(engine.TimerMainOn());
     EXPECT_EQ(engine.RoundTime(), 0);
@@ -172,18 +172,18 @@ TEST_F(GameEngineTest, StartButtonDuringLightsRestartsThemAndDuringRoundOnlyShow
     engine.SetPlayerInfo(player);
     TickStart();
     TickStart();
-    engine.pbStart_Click();
+    engine.StartGame();
     EXPECT_EQ(engine.StartPhase(), 1);
 
     StartFirstRound();
-    engine.pbStart_Click();
+    engine.StartGame();
     EXPECT_TRUE(engine.TimerMainOn());
     EXPECT_FALSE(engine.TimerStartOn());
 }
 
 TEST_F(GameEngineTest, StartButtonWithoutGameAsksForRegistration)
 {
-    engine.pbStart_Click();
+    engine.StartGame();
     EXPECT_EQ(events.newGameRequests, 1);
     EXPECT_FALSE(engine.TimerStartOn());
 }
@@ -196,11 +196,11 @@ TEST_F(GameEngineTest, KeysCountFromTheFirstMomentOfTheRound)
         RunningGame game(clock);
         TestEngine& e = game.engine;
         for (int i = 0; i < mainTicks; ++i)
-            e.timerMain_Timer();
+            e.TickGameClock();
         ASSERT_EQ(e.GameTime(), 0);
 
         for (int key = 0; key < 2; ++key)
-            e.Form_KeyPress(e.RightKey());
+            e.TypeCharacter(e.RightKey());
         EXPECT_EQ(game.events.sounds.count("Error.wav"), 0) << mainTicks << " ticks";
         EXPECT_EQ(e.CurrentScore(), 0) << mainTicks << " ticks";
         EXPECT_EQ(e.CurrentLine(), 7) << mainTicks << " ticks";
@@ -215,10 +215,10 @@ TEST_F(GameEngineTest, KeysCountFromTheFirstMomentOfTheRound)
     e.MutableLine(7).SetCharToField(9, "203*a*");
     e.SetDirection(Direction::RightToLeft, 9);
     const QString lineSix = e.Lines(6).FieldFullChar(0);
-    e.Form_KeyPress(u'a');
+    e.TypeCharacter(u'a');
     ASSERT_EQ(e.CurrentLine(), 6);
     for (int i = 0; i < 5; ++i)
-        e.timerStart_Timer();
+        e.AdvanceStartLights();
     EXPECT_EQ(e.CurrentLine(), 6);
     EXPECT_TRUE(e.Lines(7).IsEmpty());
     EXPECT_EQ(e.Lines(6).FieldFullChar(0), lineSix);
@@ -254,7 +254,7 @@ TEST_F(GameEngineTest, WrongKeyPenaltyAndItsEndings)
         e.SetCurrentScore(c.score);
         const int32_t cutBefore = e.LineIntervalCut();
 
-        e.Form_KeyPress(u'~');
+        e.TypeCharacter(u'~');
         const int16_t score = c.ends ? p->Score() : e.CurrentScore();
         EXPECT_EQ(score, c.expectedScore) << "score " << c.score << " line " << c.line;
         EXPECT_EQ(rec.endedGames, c.ends ? 1 : 0) << "score " << c.score << " line " << c.line;
@@ -277,15 +277,15 @@ TEST_F(GameEngineTest, IdleOverLimitEndsWithThousandOffAndFloor)
         e.SetCurrentScore(static_cast<int16_t>(start));
 
         // 2.4 s of round time is still allowed.
-        e.timerRound_Timer();
+        e.TickRoundClock();
         clock.now += 2400;
-        e.timerRound_Timer();
-        e.timerMain_Timer();
+        e.TickRoundClock();
+        e.TickGameClock();
         EXPECT_EQ(rec.endedGames, 0);
 
         clock.now += 100;
-        e.timerRound_Timer();
-        e.timerMain_Timer();
+        e.TickRoundClock();
+        e.TickGameClock();
         EXPECT_EQ(rec.endedGames, 1);
         EXPECT_EQ(p->Score(), expected);
         EXPECT_EQ(e.IdleTime(), 0);
@@ -305,18 +305,18 @@ TEST_F(GameEngineTest, IdleTimeDoesNotGrowDuringStartLights)
 TEST_F(GameEngineTest, LinesArePushedAtFifteenSecondsThenEachIntervalShorter)
 {
     StartFirstRound();
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     QList<int32_t> pushedAt;
     bool wrongKeyTyped = false;
     while (pushedAt.size() < 3) {
         const qsizetype soundsBefore = events.sounds.count("Line.wav");
         const int32_t gameTime = engine.GameTime();
         clock.now += 100;
-        engine.timerMain_Timer();
+        engine.TickGameClock();
         if (events.sounds.count("Line.wav") > soundsBefore)
             pushedAt << gameTime;
         if (pushedAt.size() == 1 && !wrongKeyTyped) {
-            engine.Form_KeyPress(u'~');
+            engine.TypeCharacter(u'~');
             wrongKeyTyped = true;
         }
     }
@@ -334,10 +334,10 @@ TEST_F(GameEngineTest, AnyOrderRemovesEveryMatchingBrickAsteriskIncluded)
         line.SetCharToField(i, i % 3 == 0 ? "237*HVE*" : "203*a*");
     engine.SetDirection(Direction::AnyOrder, -1);
 
-    engine.Form_KeyPress(u'*');
+    engine.TypeCharacter(u'*');
     for (int i = 0; i < Line::FieldCount; ++i)
         EXPECT_EQ(line.FieldChar(i), i % 3 == 0 ? "" : "a") << "cell " << i;
-    engine.Form_KeyPress(u'A');
+    engine.TypeCharacter(u'A');
     EXPECT_EQ(events.sounds.last(), "Error.wav") << "comparison is case-sensitive";
 }
 
@@ -351,11 +351,11 @@ TEST_F(GameEngineTest, AddLineMovesPartlyClearedLineDownAndKeepsItCurrent)
         before << engine.Lines(7).FieldFullChar(i);
     for (int i = 9; i >= 7; --i) {
         const QString word = engine.Lines(7).FieldChar(i);
-        engine.Form_KeyPress(word == "MEZ" ? QChar(u' ') : word == "ENT" ? QChar(13) : word.at(0));
+        engine.TypeCharacter(word == "MEZ" ? QChar(u' ') : word == "ENT" ? QChar(13) : word.at(0));
     }
     ASSERT_EQ(engine.Position(), 6);
 
-    engine.Form_KeyPress(u'~');
+    engine.TypeCharacter(u'~');
     EXPECT_EQ(engine.CurrentLine(), 8);
     EXPECT_EQ(engine.Position(), 6);
     EXPECT_EQ(engine.CurrentDirection(), Direction::RightToLeft);
@@ -373,7 +373,7 @@ TEST_F(GameEngineTest, LineBonusWorkedExample)
     engine.SetCurrentScore(100);
     EXPECT_DOUBLE_EQ(engine.LineBonus(), 31.5);
 
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(engine.CurrentScore(), 132);
     EXPECT_TRUE(engine.TimerStartOn());
 }
@@ -415,7 +415,7 @@ TEST_F(GameEngineTest, ScoreSaturatesAndZeroRoundTimeAddsNoRoundTerm)
     engine.SetClocks(100, 0);
     engine.SetCurrentScore(32700);
     EXPECT_DOUBLE_EQ(engine.LineBonus(), 2.1 * 6000);
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(engine.CurrentScore(), 32767);
 }
 
@@ -427,7 +427,7 @@ TEST_F(GameEngineTest, ClearingLineZeroAddsBonusAndThousandAndWins)
     engine.SetClocks(40000, 8000);
     engine.SetCurrentScore(100);
 
-    engine.Form_KeyPress(QChar(13));
+    engine.TypeCharacter(QChar(13));
     EXPECT_TRUE(engine.GameStatusIndicator());
     EXPECT_EQ(player->Score(), 1132);
     EXPECT_EQ(player->Language(), "EN");
@@ -445,7 +445,7 @@ TEST_F(GameEngineTest, OverallClockCeilingEndsTheGameAsLost)
 {
     StartFirstRound();
     engine.SetClocks(GameEngine::GameTimeCeiling + 50, 0);
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     EXPECT_EQ(events.endedGames, 1);
     EXPECT_FALSE(engine.GameStatusIndicator());
 }
@@ -465,7 +465,7 @@ TEST_F(GameEngineTest, QuestionTimeIsNotCounted)
     engine.SuspendClocks();
     clock.now += 60000;
     engine.ResumeClocks();
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     EXPECT_EQ(engine.GameTime(), gameTime);
 }
 
@@ -487,7 +487,7 @@ TEST_F(GameEngineTest, FullWallAtTheLineTimerCostsTenPercentOfTheScoreSizeAndFif
         e.SetCurrentLine(15);
         e.SetCurrentScore(c.score);
         e.SetClocks(15000, 0);
-        e.timerMain_Timer();
+        e.TickGameClock();
         EXPECT_EQ(game.events.endedGames, 1) << "score " << c.score;
         EXPECT_EQ(game.player->Score(), c.expected) << "score " << c.score;
         EXPECT_FALSE(e.GameStatusIndicator());
@@ -514,7 +514,7 @@ TEST_F(GameEngineTest, LineTimerComparesTenthsOfASecond)
         TestEngine& e = game.engine;
         e.SetClocks(c.gameTime, 0);
         e.SetNextLineTime(c.nextLineTime);
-        e.timerMain_Timer();
+        e.TickGameClock();
         EXPECT_EQ(game.events.sounds.count("Line.wav"), c.pushed ? 1 : 0) << c.gameTime << " / " << c.nextLineTime;
         EXPECT_EQ(e.CurrentLine(), c.pushed ? 8 : 7) << c.gameTime << " / " << c.nextLineTime;
     }
@@ -562,7 +562,7 @@ TEST_F(GameEngineTest, EveryDirectionComesUpOverManyRounds)
         line.EmptyContent();
         const int16_t field = engine.Position() >= 0 ? engine.Position() : 4;
         line.SetCharToField(field, "203*a*");
-        engine.Form_KeyPress(u'a');
+        engine.TypeCharacter(u'a');
         for (int i = 0; i < 5; ++i)
             TickStart();
     }
@@ -585,12 +585,12 @@ TEST_F(GameEngineTest, NewGameEmptiesTheOldWallAndResetsClocksIntervalAndScore)
         e.SetClocks(40000, 3000);
         e.SetNextLineTime(44600);
         e.SetCurrentScore(300);
-        e.Form_KeyPress(u'~'); // shortens the interval
+        e.TypeCharacter(u'~'); // shortens the interval
         if (leftFromMenu) {
             e.StopGame();
         } else {
             e.SetCurrentScore(-100);
-            e.Form_KeyPress(u'~'); // below -50: lost
+            e.TypeCharacter(u'~'); // below -50: lost
         }
         ASSERT_FALSE(e.GameActive());
 
@@ -599,7 +599,7 @@ TEST_F(GameEngineTest, NewGameEmptiesTheOldWallAndResetsClocksIntervalAndScore)
         EXPECT_EQ(e.GameTime(), 0);
         EXPECT_EQ(e.RoundTime(), 0);
         for (int i = 0; i < 4; ++i)
-            e.timerStart_Timer();
+            e.AdvanceStartLights();
         const auto label = leftFromMenu ? "left from the menu" : "ended";
         EXPECT_EQ(e.CurrentLine(), 7) << label;
         for (int i = 0; i < GameEngine::LineCount; ++i)
@@ -622,27 +622,27 @@ TEST_F(GameEngineTest, EveryEndingResetsScoreClocksDisplaysAndInterval)
         const char* ending;
         std::function<void(TestEngine&, FakeClock&)> end;
     } cases[] = {
-        {"wrong key below -50", [](TestEngine& e, FakeClock&) { e.SetCurrentScore(-10); e.Form_KeyPress(u'~'); }},
+        {"wrong key below -50", [](TestEngine& e, FakeClock&) { e.SetCurrentScore(-10); e.TypeCharacter(u'~'); }},
         {"no key for 2.5 s", [](TestEngine& e, FakeClock& c) {
              c.now += 2500;
-             e.timerRound_Timer();
-             e.timerMain_Timer();
+             e.TickRoundClock();
+             e.TickGameClock();
          }},
         {"full wall at the line timer", [](TestEngine& e, FakeClock&) {
              e.SetCurrentLine(GameEngine::LineCount - 1);
              e.SetNextLineTime(e.GameTime());
-             e.timerMain_Timer();
+             e.TickGameClock();
          }},
         {"last line cleared", [](TestEngine& e, FakeClock&) {
              e.SetCurrentLine(0);
              e.MutableLine(0).EmptyContent();
              e.MutableLine(0).SetCharToField(9, QStringLiteral("203*a*"));
              e.SetDirection(Direction::RightToLeft, 9);
-             e.Form_KeyPress(u'a');
+             e.TypeCharacter(u'a');
          }},
         {"overall clock ceiling", [](TestEngine& e, FakeClock&) {
              e.SetClocks(GameEngine::GameTimeCeiling, 500);
-             e.timerMain_Timer();
+             e.TickGameClock();
          }},
         {"new game from the menu", [](TestEngine& e, FakeClock&) { e.StopGame(); }},
     };
@@ -654,17 +654,17 @@ TEST_F(GameEngineTest, EveryEndingResetsScoreClocksDisplaysAndInterval)
         p->SetDifficulty(5);
         e.SetPlayerInfo(p);
         for (int i = 0; i < 4; ++i)
-            e.timerStart_Timer();
+            e.AdvanceStartLights();
         // A game far along: clocks running, points scored, the interval shortened.
-        e.timerMain_Timer();
-        e.timerRound_Timer();
+        e.TickGameClock();
+        e.TickRoundClock();
         clock.now += 300;
-        e.timerMain_Timer();
-        e.timerRound_Timer();
+        e.TickGameClock();
+        e.TickRoundClock();
         e.SetClocks(40000, 1200);
         e.SetNextLineTime(44600);
         e.SetCurrentScore(300);
-        e.Form_KeyPress(u'~');
+        e.TypeCharacter(u'~');
         ASSERT_EQ(e.LineIntervalCut(), 200) << c.ending;
         ASSERT_TRUE(e.GameActive()) << c.ending;
 
@@ -689,13 +689,13 @@ TEST_F(GameEngineTest, ClearedLineResetsTheRoundOnly)
 {
     StartFirstRound();
     RunPastFirstInterval();
-    engine.Form_KeyPress(u'~'); // shortens the interval
+    engine.TypeCharacter(u'~'); // shortens the interval
     LeaveOneBrick(5, "203*a*");
     engine.SetClocks(40000, 8000);
     engine.SetCurrentScore(100);
     ASSERT_NE(engine.Direction2().Picture, 0);
 
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(engine.CurrentLine(), 4);
     EXPECT_EQ(engine.Direction1().Picture, 0);
     EXPECT_EQ(engine.Direction2().Picture, 0);
@@ -715,12 +715,12 @@ TEST_F(GameEngineTest, RoundClockStartsAtZeroInEveryRound)
     StartFirstRound();
     for (int round = 0; round < 3; ++round) {
         EXPECT_EQ(engine.RoundTime(), 0) << "round " << round;
-        engine.timerRound_Timer();
+        engine.TickRoundClock();
         clock.now += 700;
-        engine.timerRound_Timer();
+        engine.TickRoundClock();
         EXPECT_EQ(engine.RoundTime(), 700) << "round " << round;
         LeaveOneBrick(engine.CurrentLine(), "203*a*");
-        engine.Form_KeyPress(u'a');
+        engine.TypeCharacter(u'a');
         for (int i = 0; i < 5; ++i)
             TickStart();
         ASSERT_TRUE(engine.TimerRoundOn());
@@ -740,7 +740,7 @@ TEST_F(GameEngineTest, DifficultyIsHeldToOneToSixty)
         p->SetDifficulty(c.given);
         e.SetPlayerInfo(p);
         for (int i = 0; i < 4; ++i)
-            e.timerStart_Timer();
+            e.AdvanceStartLights();
         EXPECT_EQ(e.Difficulty(), c.held) << c.given;
         EXPECT_EQ(p->Difficulty(), c.held) << "the record shows the level played, " << c.given;
         EXPECT_EQ(e.KeySet().join(' '), BuildKeySet(0, c.held).join(' ')) << c.given;
@@ -756,7 +756,7 @@ TEST_F(GameEngineTest, ResultIsFiledUnderTheLanguageTheGameWasPlayedIn)
     const QStringList germanKeys = engine.KeySet();
     engine.SetLan(4); // switched from the language window in the middle of the game
     LeaveOneBrick(0, "203*a*");
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(player->Language(), "DE");
     EXPECT_EQ(engine.KeySet().join(' '), germanKeys.join(' '));
 
@@ -767,7 +767,7 @@ TEST_F(GameEngineTest, ResultIsFiledUnderTheLanguageTheGameWasPlayedIn)
         TickStart();
     EXPECT_EQ(engine.KeySet().join(' '), BuildKeySet(3, 10).join(' '));
     LeaveOneBrick(0, "203*a*");
-    engine.Form_KeyPress(u'a');
+    engine.TypeCharacter(u'a');
     EXPECT_EQ(player->Language(), "SK");
 }
 
@@ -784,8 +784,8 @@ TEST_F(GameEngineTest, StoredRecordIsFixedWhenTheGameEnds)
     engine.SetListener(&keeping);
     engine.SetLan(2);
     StartFirstRound();
-    engine.Form_KeyPress(QChar(1));
-    engine.Form_KeyPress(QChar(1));
+    engine.TypeCharacter(QChar(1));
+    engine.TypeCharacter(QChar(1));
     ASSERT_FALSE(engine.GameActive());
     ASSERT_TRUE(keeping.stored && keeping.shown);
     EXPECT_EQ(keeping.stored->Score(), -100);
@@ -819,7 +819,7 @@ TEST_F(GameEngineTest, EmptyKeySetStopsTheGameInsteadOfPlaying)
     e.SetListener(&events);
     e.SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        e.timerStart_Timer();
+        e.AdvanceStartLights();
     EXPECT_FALSE(e.GameActive());
     EXPECT_FALSE(e.TimerStartOn() || e.TimerMainOn() || e.TimerRoundOn());
     EXPECT_EQ(events.storedResults, 0);
@@ -842,14 +842,14 @@ TEST_F(GameEngineTest, SuspendedClocksResumeExactlyAsTheyRan)
     TickStart();
     TickStart();
     ASSERT_TRUE(engine.TimerMainOn());
-    engine.timerRound_Timer();
+    engine.TickRoundClock();
     engine.SuspendClocks();
     engine.SuspendClocks(); // a second question changes nothing
     clock.now += 10000;
     engine.ResumeClocks();
     EXPECT_TRUE(engine.TimerMainOn() && engine.TimerRoundOn());
     EXPECT_FALSE(engine.TimerStartOn());
-    engine.timerRound_Timer();
+    engine.TickRoundClock();
     EXPECT_EQ(engine.IdleTime(), 0) << "the question's time is no idle time";
 }
 
@@ -858,33 +858,33 @@ TEST_F(GameEngineTest, SuspendedClocksResumeExactlyAsTheyRan)
 // The top-20 window may register a player while the lights or a round run: that game stops at
 // once (no result, no end-of-game window), and the next one starts with its own lights, a new
 // wall of eight lines and the key set of the new player's level.
-TEST(GameEngineTopTen, RegistrationFromTopTenStopsTheRunningGameFirst)
+TEST(GameEngineTopResults, RegistrationFromTopResultsStopsTheRunningGameFirst)
 {
     for (const bool inRound : {false, true}) {
         FakeClock clock;
         RunningGame game(clock); // first round, difficulty 5
         TestEngine& engine = game.engine;
-        engine.timerMain_Timer();
+        engine.TickGameClock();
         clock.now += 300;
-        engine.timerMain_Timer();
+        engine.TickGameClock();
         if (inRound) {
-            engine.Form_KeyPress(u'\x01'); // wrong: pushes line 8 in
+            engine.TypeCharacter(u'\x01'); // wrong: pushes line 8 in
             ASSERT_EQ(engine.CurrentLine(), 8);
         } else {
             // Line 7 cleared: the lights of the second round run.
             engine.MutableLine(7).EmptyContent();
             engine.MutableLine(7).SetCharToField(9, "203*a*");
             engine.SetDirection(Direction::RightToLeft, 9);
-            engine.Form_KeyPress(u'a');
-            engine.timerStart_Timer();
-            engine.timerStart_Timer();
+            engine.TypeCharacter(u'a');
+            engine.AdvanceStartLights();
+            engine.AdvanceStartLights();
             ASSERT_TRUE(engine.TimerStartOn());
             ASSERT_EQ(engine.CurrentLine(), 6);
         }
 
         auto next = std::make_shared<Player>();
         next->SetDifficulty(1);
-        engine.SetPlayerInfoFromTopTen(next);
+        engine.SetPlayerInfoFromTopResults(next);
         EXPECT_FALSE(engine.TimerStartOn() || engine.TimerMainOn() || engine.TimerRoundOn()) << inRound;
         EXPECT_FALSE(engine.GameActive());
         EXPECT_EQ(engine.StartPhase(), -1);
@@ -901,7 +901,7 @@ TEST(GameEngineTopTen, RegistrationFromTopTenStopsTheRunningGameFirst)
         EXPECT_TRUE(engine.TimerStartOn());
         EXPECT_EQ(engine.StartPhase(), 1);
         for (int i = 0; i < 4; ++i)
-            engine.timerStart_Timer();
+            engine.AdvanceStartLights();
         EXPECT_TRUE(engine.TimerMainOn());
         EXPECT_EQ(engine.CurrentLine(), 7) << inRound;
         for (int i = 0; i < GameEngine::LineCount; ++i)

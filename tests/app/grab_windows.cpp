@@ -17,13 +17,14 @@
 #include <cstdio>
 
 #include "app/mainform.h"
+#include "brickwallversion.h"
 #include "field/highcontrast.h"
 #include "lang/aboutform.h"
 #include "lang/languageform.h"
 #include "lang/translations.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
-#include "online/topten.h"
+#include "online/topresults.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
 #include "storage/settings.h"
@@ -93,14 +94,14 @@ int main(int argc, char* argv[])
             {"new-game", new NewGameForm({lan, Sample(QStringLiteral("Jana"), 0, 0, lan), false, {}}, &main, {},
                              [](const QString&, const QString&) {})},
             {"end-of-game", new GameFinishForm(Sample(QStringLiteral("Jana"), 2384, 0, lan), context, &main)},
-            {"top-20", new TopTen(context, &main)},
+            {"top-20", new TopResults(context, &main)},
             {"connection", new Connection(context, &main)},
             {"language", new LanguageForm(lan, &main)},
             {"about", new AboutForm(lan, &main)},
         };
         for (const auto& [name, window] : windows) {
-            if (auto* list = qobject_cast<TopTen*>(window))
-                list->TopTenFileTimer_Timer();
+            if (auto* list = qobject_cast<TopResults*>(window))
+                list->LoadList();
             Save(window, out + u'/' + QLatin1String(name) + suffix);
             delete window;
         }

@@ -38,7 +38,7 @@ void StartRound(MainForm& window)
     player->SetDifficulty(5);
     window.Engine().SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
+        window.Engine().AdvanceStartLights();
 }
 
 QString MenuTitle(MainForm& window, const char* name)
@@ -118,7 +118,7 @@ void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    window.pbStart_Click();
+    window.StartGame();
     QVERIFY(!window.Engine().GameActive());
     QPointer<NewGameForm> form = window.findChild<NewGameForm*>();
     QVERIFY(form);
@@ -127,7 +127,7 @@ void MainFormTest::startOpensRegistrationThenPlaysWithFocusOnTheGame()
     form->SchoolEdit()->setText(QStringLiteral("ZŠ Brno"));
     form->BornYearEdit()->setText(QStringLiteral("2016"));
     form->Difficulties()->setCurrentIndex(1);
-    form->btnContinue_Click();
+    form->RegisterPlayer();
 
     QVERIFY(window.Engine().GameActive());
     QCOMPARE(window.Engine().GetPlayerInfo()->Difficulty(), int16_t{15});
@@ -181,7 +181,7 @@ void MainFormTest::languageWindowSwitchesTheProgram()
     QCOMPARE(window.Lan(), int16_t{0});
     const qint64 czechLogo = PictureKey(window, "pbLogo");
 
-    window.Language_Click();
+    window.OpenLanguageWindow();
     auto* form = window.findChild<LanguageForm*>();
     QVERIFY(form);
     QCOMPARE(form->Languages()->currentIndex(), 0);
@@ -205,7 +205,7 @@ void MainFormTest::languageWindowCloseBoxKeepsTheLanguage()
     MainForm window(data.path(), 1);
     window.SetLan(4);
     window.show();
-    window.Language_Click();
+    window.OpenLanguageWindow();
     auto* form = window.findChild<LanguageForm*>();
     QCOMPARE(form->windowTitle(), QStringLiteral("Language - VERKO-Rivado verze: 1.6"));
     QCOMPARE(form->ContinueButton()->text(), QStringLiteral("Continue"));
@@ -226,9 +226,9 @@ void MainFormTest::endQuestionNoResumesClocksWithoutTheQuestionTime()
     MainForm window(data.path(), 1);
     StartRound(window);
     GameEngine& engine = window.Engine();
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     QTest::qWait(120);
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     const int32_t before = engine.GameTime();
     QVERIFY(before > 0);
 
@@ -240,12 +240,12 @@ void MainFormTest::endQuestionNoResumesClocksWithoutTheQuestionTime()
         QTest::qWait(400); // the player thinks about it
         return false;
     });
-    window.EndOfApp_Click();
+    window.Quit();
     QCOMPARE(askedTitle, QStringLiteral("VERKO-DEVED"));
     QVERIFY(clocksStoppedWhileAsking);
     QVERIFY(engine.TimerMainOn() && engine.TimerRoundOn());
     QVERIFY(engine.GameActive());
-    engine.timerMain_Timer();
+    engine.TickGameClock();
     QVERIFY2(engine.GameTime() - before < 100, "the time of the question must not count");
 }
 
@@ -260,7 +260,7 @@ void MainFormTest::endQuestionYesClosesTheWindow()
         ++asked;
         return true;
     });
-    window.EndOfApp_Click();
+    window.Quit();
     QCOMPARE(asked, 1);
     QVERIFY(!window.isVisible());
 
@@ -304,7 +304,7 @@ void MainFormTest::endQuestionDuringLightsFreezesThem()
     if (fromCloseBox)
         window.close();
     else
-        window.EndOfApp_Click();
+        window.Quit();
     QVERIFY2(frozen, "the lights went on under the question");
     QVERIFY(window.isVisible());
     QVERIFY(engine.GameActive());
@@ -350,7 +350,7 @@ void MainFormTest::questionButtonsSpeakTheGamesLanguage()
         shownNo = box->button(QMessageBox::No)->text().remove(u'&');
         box->button(QMessageBox::No)->click();
     });
-    window.EndOfApp_Click();
+    window.Quit();
     QCOMPARE(shownYes, yes);
     QCOMPARE(shownNo, no);
     QVERIFY(window.isVisible());
@@ -392,12 +392,12 @@ void MainFormTest::soundSwitchSwapsPicturesAndPlaysItsSound()
     QCOMPARE(sound->Picture().cacheKey(), Bitmap(10000 + 5).cacheKey());
     QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(54).cacheKey());
 
-    window.pbSound_Click();
+    window.ToggleSound();
     QVERIFY(!window.Engine().SoundOn());
     QCOMPARE(sound->Picture().cacheKey(), Bitmap(10000 + 4).cacheKey());
     QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(55).cacheKey());
 
-    window.pbSound_Click();
+    window.ToggleSound();
     QVERIFY(window.Engine().SoundOn());
     QCOMPARE(PictureKey(window, "pbGramophon"), Bitmap(54).cacheKey());
 }
@@ -407,7 +407,7 @@ void MainFormTest::aboutWindowShowsDescriptionAndClosesOnEsc()
     CzechDataDir data;
     MainForm window(data.path(), 1);
     window.show();
-    window.About_Click();
+    window.OpenAboutWindow();
     QPointer<AboutForm> about = window.findChild<AboutForm*>();
     QVERIFY(about);
     QVERIFY(QTest::qWaitForWindowActive(about));
@@ -425,7 +425,7 @@ void MainFormTest::aboutWindowShowsDescriptionAndClosesOnEsc()
     press(Qt::Key_Escape);
     QTRY_VERIFY(!about);
 
-    window.About_Click();
+    window.OpenAboutWindow();
     about = window.findChild<AboutForm*>();
     QVERIFY(about);
     QTest::mouseClick(about->CloseButton(), Qt::LeftButton);
@@ -438,9 +438,9 @@ void MainFormTest::splashOpensMainWindowOnKeyOrAfterSixteenSeconds()
     QPointer<SplashForm> splash = new SplashForm(0, [&] { ++opened; });
     splash->show();
     for (int i = 0; i < 7; ++i)
-        splash->timerStart_Timer();
+        splash->AdvanceSplashClock();
     QCOMPARE(opened, 0);
-    splash->timerStart_Timer();
+    splash->AdvanceSplashClock();
     QCOMPARE(opened, 1);
     QTRY_VERIFY(!splash);
 

@@ -369,7 +369,7 @@ class Session:
         finish = self.window("Skóre - ")
         self.dump("end-of-game", finish)
         self.press(finish, "push button", "Žebříček 20 nejlepších")
-        self.wait_state("the top-20 list", lambda s: s.get("activeWindow") == "TopTen")
+        self.wait_state("the top-20 list", lambda s: s.get("activeWindow") == "TopResults")
         time.sleep(0.3)  # the list is read a moment after the window is up
         self.dump("top-20", self.window("Žebříček 20 nejlepších - "))
         self.key("Escape")

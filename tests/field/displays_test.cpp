@@ -10,7 +10,7 @@
 #include "field/bitmaps.h"
 #include "field/picturefrombytes.h"
 #include "field/score.h"
-#include "field/watches.h"
+#include "field/digitclock.h"
 
 class DisplaysTest : public QObject {
     Q_OBJECT
@@ -41,16 +41,16 @@ void DisplaysTest::clockShowsDigitsInSlots()
 {
     QFETCH(int, time);
     QFETCH(QString, digits);
-    Watches clock;
+    DigitClock clock;
     clock.SetTime(time);
     QCOMPARE(clock.TimeString(), digits);
-    for (int slot = 0; slot < Watches::SlotCount; ++slot)
+    for (int slot = 0; slot < DigitClock::SlotCount; ++slot)
         QCOMPARE(clock.SlotPicture(slot), digits.at(slot).digitValue() + 1);
 }
 
 void DisplaysTest::clockRejectsTimesItCannotShow()
 {
-    Watches clock;
+    DigitClock clock;
     clock.SetTime(65432);
     QVERIFY_THROWS_EXCEPTION(std::overflow_error, clock.SetTime(32768000));
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clock.SetTime(-1));
@@ -138,7 +138,7 @@ static QImage Placed(QSize size, const QPixmap& background, const QList<std::pai
 void DisplaysTest::digitsAreDrawnAtTheirSlots()
 {
     // 1:23:45,6: every clock slot shows another digit (digit d is picture d + 1).
-    Watches clock;
+    DigitClock clock;
     clock.SetTime(((1 * 60 + 23) * 60 + 45) * 1000 + 600);
     QCOMPARE(Painted(clock), Placed(clock.size(), {}, {{1, 2}, {14, 3}, {24, 4}, {38, 5}, {48, 6}, {61, 7}}));
 

@@ -9,7 +9,7 @@
 #include "field/linewidget.h"
 #include "field/randomindex.h"
 #include "field/score.h"
-#include "field/watches.h"
+#include "field/digitclock.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void RepaintTest::clockRepaintsChangedDigitsOnly()
     QFETCH(QList<int>, places);
     static constexpr int kSlotX[] = {1, 14, 24, 38, 48, 61};
     QWidget window;
-    auto* clock = new Watches(&window);
+    auto* clock = new DigitClock(&window);
     clock->SetTime(from);
     ShowSettled(window);
     PaintRecorder recorder(clock);

@@ -10,11 +10,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "brickwallversion.h"
 #include "online/autosender.h"
 #include "online/sendqueue.h"
 #include "peers.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

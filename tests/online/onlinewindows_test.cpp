@@ -17,15 +17,16 @@
 
 #include "app/mainform.h"
 #include "botplayer.h"
+#include "brickwallversion.h"
 #include "field/score.h"
 #include "lang/translations.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
-#include "online/resultcoding.h"
 #include "online/sendwindow.h"
-#include "online/topten.h"
-#include "online/toptenitem.h"
+#include "online/topresults.h"
+#include "online/topresultsrow.h"
 #include "peers.h"
+#include "results/resultcoding.h"
 #include "storage/files.h"
 #include "storage/newgameform.h"
 #include "storage/resultslock.h"
@@ -131,12 +132,13 @@ private slots:
     void endOfGameWindowWritesThePupilsPoints();
     void mainWindowEndOfGameFlow();
     void mainWindowStoresTheEndedGameWhileTheSaveWaits();
-    void topTenRowsAndAgeColours();
-    void topTenListFromFile();
-    void topTenSendsMarkedRows();
-    void topTenCancelStopsTheBatch();
-    void topTenNewGameFromMarkedRow();
-    void topTenClosesOnEscOnly();
+    void mainWindowGoesWithTheListOverTheEndOfGameWindow();
+    void topResultsRowsAndAgeColours();
+    void topResultsListFromFile();
+    void topResultsSendsMarkedRows();
+    void topResultsCancelStopsTheBatch();
+    void topResultsNewGameFromMarkedRow();
+    void topResultsClosesOnEscOnly();
     void connectionWindowValidation_data();
     void connectionWindowValidation();
     void connectionWindowShowsStoredSettings();
@@ -302,9 +304,9 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     auto player = Record(QStringLiteral("Petr"), 0, 5, QDate::currentDate());
     window.Engine().SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
-    window.Engine().Form_KeyPress(QChar(1));
-    window.Engine().Form_KeyPress(QChar(1)); // two wrong keys: below -50, the game ends
+        window.Engine().AdvanceStartLights();
+    window.Engine().TypeCharacter(QChar(1));
+    window.Engine().TypeCharacter(QChar(1)); // two wrong keys: below -50, the game ends
     QVERIFY(!window.Engine().GameActive());
     QVERIFY(window.Engine().EndOfGamePending());
 
@@ -314,7 +316,7 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     QVERIFY(player->Score() < -50);
 
     qobject_cast<GameFinishForm*>(finish.data())->TopChartButton()->click();
-    QPointer<TopTen> list = qobject_cast<TopTen*>(window.TopTenWindow());
+    QPointer<TopResults> list = qobject_cast<TopResults*>(window.TopResultsWindow());
     QVERIFY(list);
     QTRY_COMPARE(int(list->Results().size()), 1);
     QCOMPARE(list->Item(0)->Texts().value(1), QStringLiteral("Petr"));
@@ -327,9 +329,9 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     // one is pending.
     window.Engine().SetPlayerInfo(Record(QStringLiteral("Pavla"), 0, 5, QDate::currentDate()));
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
-    window.Engine().Form_KeyPress(QChar(1));
-    window.Engine().Form_KeyPress(QChar(1));
+        window.Engine().AdvanceStartLights();
+    window.Engine().TypeCharacter(QChar(1));
+    window.Engine().TypeCharacter(QChar(1));
     QTRY_VERIFY(!finish);
     QTRY_VERIFY(!list);
     finish = window.GameFinishWindow();
@@ -337,18 +339,41 @@ void OnlineWindowsTest::mainWindowEndOfGameFlow()
     QCOMPARE(qobject_cast<GameFinishForm*>(finish.data())->Label(0)->text(), QStringLiteral("Pavla"));
     QVERIFY(window.Engine().EndOfGamePending());
 
-    window.TopChart_Click();
-    list = qobject_cast<TopTen*>(window.TopTenWindow());
+    window.OpenTopResultsWindow();
+    list = qobject_cast<TopResults*>(window.TopResultsWindow());
     finish->close();
     QTRY_VERIFY(!finish);
     QTRY_VERIFY(!list);
     QVERIFY(!window.Engine().EndOfGamePending());
 
     // The menu's entries are live now.
-    window.TopChart_Click();
-    QVERIFY(window.TopTenWindow());
-    window.ConnectionButton_Click();
+    window.OpenTopResultsWindow();
+    QVERIFY(window.TopResultsWindow());
+    window.OpenConnectionWindow();
     QVERIFY(qobject_cast<Connection*>(window.ConnectionWindow()));
+}
+
+// The top-20 list opened from the end-of-game window is that window's child: the main window's
+// end deletes both, each once.
+void OnlineWindowsTest::mainWindowGoesWithTheListOverTheEndOfGameWindow()
+{
+    DataDir data;
+    auto* window = new MainForm(data.path, 1);
+    User user;
+    window->SetOnlinePrompts(user.Context(QString()));
+    window->Engine().SetPlayerInfo(Record(QStringLiteral("Petr"), 0, 5, QDate::currentDate()));
+    for (int i = 0; i < 4; ++i)
+        window->Engine().AdvanceStartLights();
+    window->Engine().TypeCharacter(QChar(1));
+    window->Engine().TypeCharacter(QChar(1));
+    QPointer<QWidget> finish = window->GameFinishWindow();
+    QVERIFY(finish);
+    qobject_cast<GameFinishForm*>(finish.data())->TopChartButton()->click();
+    QPointer<QWidget> list = window->TopResultsWindow();
+    QVERIFY(list && list->parent() == finish.data());
+
+    delete window;
+    QVERIFY(!finish && !list);
 }
 
 // Another copy holds the results lock when a game ends, and the pupil presses New game (which
@@ -365,9 +390,9 @@ void OnlineWindowsTest::mainWindowStoresTheEndedGameWhileTheSaveWaits()
     auto player = Record(QStringLiteral("Petr"), 0, 5, QDate::currentDate());
     window.Engine().SetPlayerInfo(player);
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
-    window.Engine().Form_KeyPress(QChar(1));
-    window.Engine().Form_KeyPress(QChar(1));
+        window.Engine().AdvanceStartLights();
+    window.Engine().TypeCharacter(QChar(1));
+    window.Engine().TypeCharacter(QChar(1));
     QVERIFY(!window.Engine().GameActive());
     QCOMPARE(player->Score(), int16_t{-100});
     QTest::qWait(100);
@@ -388,7 +413,7 @@ void OnlineWindowsTest::mainWindowStoresTheEndedGameWhileTheSaveWaits()
     delete window.findChild<NewGameForm*>();
 }
 
-void OnlineWindowsTest::topTenRowsAndAgeColours()
+void OnlineWindowsTest::topResultsRowsAndAgeColours()
 {
     const QDate today(2026, 12, 31);
     const struct {
@@ -396,7 +421,7 @@ void OnlineWindowsTest::topTenRowsAndAgeColours()
         const char* background; // empty: the row's own colours
     } cases[] = {{0, ""}, {30, ""}, {31, "rgb(255, 128, 64)"}, {60, "rgb(255, 128, 64)"}, {61, "rgb(255, 0, 0)"},
                  {90, "rgb(255, 0, 0)"}, {91, ""}, {-1, ""}};
-    TopTenItem item;
+    TopResultsRow item;
     QVERIFY(item.CheckBox()->isHidden());
     for (const auto& c : cases) {
         item.SetPlayerInfo(*Record(QStringLiteral("Eva"), 10, 3, today.addDays(-c.days)), today);
@@ -412,14 +437,14 @@ void OnlineWindowsTest::topTenRowsAndAgeColours()
     QVERIFY(!item.CheckBox()->isHidden());
 }
 
-void OnlineWindowsTest::topTenListFromFile()
+void OnlineWindowsTest::topResultsListFromFile()
 {
     const QDate today(2026, 12, 31);
     User user;
     {
         // A new installation has no results file: an empty list and no message.
         DataDir data;
-        TopTen list(user.Context(data.path, 4, today), nullptr);
+        TopResults list(user.Context(data.path, 4, today), nullptr);
         QCOMPARE(list.windowTitle(), QStringLiteral("Top 20 scores - VERKO-RIVADO verze: 1.6"));
         QCOMPARE(list.Header(0)->text(), QStringLiteral("First name"));
         QCOMPARE(list.Header(6)->text(), QStringLiteral("Date"));
@@ -435,7 +460,7 @@ void OnlineWindowsTest::topTenListFromFile()
         // A results file that cannot be read: the read-error message, and the window closes.
         DataDir data;
         QVERIFY(QDir(data.path).mkdir(QLatin1String(Files::ResultsFileName)));
-        QPointer<TopTen> list = new TopTen(user.Context(data.path, 4, today), nullptr);
+        QPointer<TopResults> list = new TopResults(user.Context(data.path, 4, today), nullptr);
         list->show();
         QTRY_VERIFY(!list);
         QCOMPARE(user.messages, QStringList{"Top 20 scores: Error reading data file"});
@@ -446,15 +471,15 @@ void OnlineWindowsTest::topTenListFromFile()
         for (int i = 0; i < 25; ++i)
             results.push_back(Record(QStringLiteral("P%1").arg(i), int16_t(1000 - i), 5, today.addDays(-i)));
         QCOMPARE(Files::SaveResults(data.path, results, {}), Files::Status::Ok);
-        TopTen list(user.Context(data.path, 4, today), nullptr);
-        list.TopTenFileTimer_Timer();
+        TopResults list(user.Context(data.path, 4, today), nullptr);
+        list.LoadList();
         QCOMPARE(int(list.Results().size()), 20);
         QCOMPARE(list.Item(0)->Texts().mid(0, 2), (QStringList{"1.", "P0"}));
         QCOMPARE(list.Item(19)->Texts().mid(0, 2), (QStringList{"20.", "P19"}));
     }
 }
 
-void OnlineWindowsTest::topTenSendsMarkedRows()
+void OnlineWindowsTest::topResultsSendsMarkedRows()
 {
     const QDate today = QDate::currentDate();
     const QString date = Files::DateText(Files::OleDate(QDateTime(today, QTime(10, 30, 0))));
@@ -504,8 +529,8 @@ void OnlineWindowsTest::topTenSendsMarkedRows()
         QCOMPARE(Files::SaveResults(data.path, results, {}), Files::Status::Ok);
         User user;
         user.answers = c.answers;
-        TopTen list(user.Context(data.path, 4, today), nullptr);
-        list.TopTenFileTimer_Timer();
+        TopResults list(user.Context(data.path, 4, today), nullptr);
+        list.LoadList();
         QCOMPARE(int(list.Results().size()), 4);
         QCOMPARE(list.Results().at(2)->Name(), QStringLiteral("Neg"));
         const int listed[] = {0, 1, 2, 3};
@@ -523,7 +548,7 @@ void OnlineWindowsTest::topTenSendsMarkedRows()
 }
 
 // Cancel in the busy window stops the whole batch, not only the row on its way.
-void OnlineWindowsTest::topTenCancelStopsTheBatch()
+void OnlineWindowsTest::topResultsCancelStopsTheBatch()
 {
     const QDate today = QDate::currentDate();
     PeerServer server(QStringLiteral("slow:20"));
@@ -534,8 +559,8 @@ void OnlineWindowsTest::topTenCancelStopsTheBatch()
     User user;
     OnlineContext context = user.Context(data.path, 4, today);
     context.busyDelayMs = 50;
-    TopTen list(context, nullptr);
-    list.TopTenFileTimer_Timer();
+    TopResults list(context, nullptr);
+    list.LoadList();
     list.Item(0)->SetSelected(true);
     list.Item(1)->SetSelected(true);
     QTimer canceller;
@@ -553,15 +578,15 @@ void OnlineWindowsTest::topTenCancelStopsTheBatch()
     QVERIFY(list.Item(0)->Selected() && list.Item(1)->Selected());
 }
 
-void OnlineWindowsTest::topTenNewGameFromMarkedRow()
+void OnlineWindowsTest::topResultsNewGameFromMarkedRow()
 {
     const QDate today = QDate::currentDate();
     DataDir data;
     Files::ResultList results{Record(QStringLiteral("Top"), 900, 60, today), Record(QStringLiteral("Mid"), 800, 12, today)};
     QCOMPARE(Files::SaveResults(data.path, results, {}), Files::Status::Ok);
     User user;
-    TopTen list(user.Context(data.path, 4, today), nullptr);
-    list.TopTenFileTimer_Timer();
+    TopResults list(user.Context(data.path, 4, today), nullptr);
+    list.LoadList();
     QVERIFY(!list.PlayerOfFirstMarkedRow());
     const struct {
         int row;
@@ -586,10 +611,10 @@ void OnlineWindowsTest::topTenNewGameFromMarkedRow()
     window.SetLan(4);
     window.Engine().SetPlayerInfo(Record(QStringLiteral("Running"), 0, 5, today));
     for (int i = 0; i < 4; ++i)
-        window.Engine().timerStart_Timer();
+        window.Engine().AdvanceStartLights();
     QVERIFY(window.Engine().TimerMainOn());
-    window.TopChart_Click();
-    QPointer<TopTen> open = qobject_cast<TopTen*>(window.TopTenWindow());
+    window.OpenTopResultsWindow();
+    QPointer<TopResults> open = qobject_cast<TopResults*>(window.TopResultsWindow());
     QTRY_COMPARE(int(open->Results().size()), 2);
     open->Item(1)->SetSelected(true);
     open->NewGameButton()->click();
@@ -601,11 +626,11 @@ void OnlineWindowsTest::topTenNewGameFromMarkedRow()
     QCOMPARE(registration->NameEdit()->text(), QStringLiteral("Mid"));
 }
 
-void OnlineWindowsTest::topTenClosesOnEscOnly()
+void OnlineWindowsTest::topResultsClosesOnEscOnly()
 {
     DataDir data;
     User user;
-    QPointer<TopTen> list = new TopTen(user.Context(data.path), nullptr);
+    QPointer<TopResults> list = new TopResults(user.Context(data.path), nullptr);
     list->show();
     QVERIFY(QTest::qWaitForWindowExposed(list));
     list->Item(0)->CheckBox()->setFocus();
@@ -651,7 +676,7 @@ void OnlineWindowsTest::connectionWindowValidation()
     form->LoginBox()->setText(QStringLiteral("jan"));
     form->PasswordBox()->setText(QStringLiteral("tajne"));
     form->TimeoutList()->setCurrentIndex(2);
-    form->btnContinue_Click();
+    form->SaveConnection();
     if (stored.isEmpty()) {
         QCOMPARE(user.messages, QStringList{"VERKO-RIVADO: Submitted Proxy address invalid"});
         QVERIFY(form);
@@ -693,7 +718,7 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
         form->StandardOption()->click();
         QVERIFY(!form->ProxyBox(0)->isEnabled() && !form->PasswordBox()->isEnabled());
         QVERIFY(form->Label(2)->isEnabled() && !form->Label(0)->isEnabled());
-        form->btnContinue_Click();
+        form->SaveConnection();
         QTRY_VERIFY(!form);
         QCOMPARE(data.Setting("proxy"), QString());
         QCOMPARE(data.Setting("login"), QString());
@@ -721,7 +746,7 @@ void OnlineWindowsTest::connectionWindowShowsStoredSettings()
         QTemporaryDir empty;
         user.messages.clear();
         QPointer<Connection> form = new Connection(user.Context(empty.path()), nullptr);
-        form->btnContinue_Click();
+        form->SaveConnection();
         QCOMPARE(user.messages.size(), 1);
         QVERIFY(form);
         delete form;

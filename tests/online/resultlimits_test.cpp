@@ -7,10 +7,12 @@
 #include <QUrl>
 #include <QtTest>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
-#include "online/resultcoding.h"
-#include "online/resultlimits.h"
 #include "online/sendresult.h"
+#include "results/resultcoding.h"
+#include "results/resultlimits.h"
+#include "servedarguments.h"
 #include "server/submission.h"
 #include "storage/newgameform.h"
 
@@ -47,7 +49,7 @@ std::shared_ptr<Player> Register(const QStringList& texts, bool pasted = false)
             QTest::sendKeyEvent(QTest::Click, boxes[i], Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
     form.Difficulties()->setCurrentIndex(form.Difficulties()->count() - 1);
-    form.btnContinue_Click();
+    form.RegisterPlayer();
     if (registered) {
         registered->SetScore(ResultLimits::MaxScore);
         registered->SetLanguage(QStringLiteral("EN"));
@@ -61,7 +63,8 @@ QueryValues SentQuery(const Player& player, const QStringList& fields)
     ResultSending::SendSettings settings;
     settings.server = QStringLiteral("http://results.test");
     settings.languageCode = QStringLiteral("EN");
-    QueryValues query = ParseQueryString(QUrl(ResultSending::ResultUrl(player, settings)).query(QUrl::FullyEncoded).toStdString());
+    const std::string sent = QUrl(ResultSending::ResultUrl(player, settings)).query(QUrl::FullyEncoded).toStdString();
+    QueryValues query = ArgumentsAsServed(sent).value_or(QueryValues());
     query["Result"] = ResultCoding::EncodeResult(fields).toStdString();
     return query;
 }

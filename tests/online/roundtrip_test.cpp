@@ -56,7 +56,7 @@ void WriteSettings(const QString& dir, const QString& server, const QString& pro
 
 void Register(MainForm& window, const QString& surname)
 {
-    window.pbStart_Click();
+    window.StartGame();
     auto* form = window.findChild<NewGameForm*>();
     QVERIFY(form);
     form->NameEdit()->setText(QStringLiteral("Łucja"));
@@ -64,7 +64,7 @@ void Register(MainForm& window, const QString& surname)
     form->SchoolEdit()->setText(QStringLiteral("ZŠ Brno"));
     form->BornYearEdit()->setText(QStringLiteral("2014"));
     form->Difficulties()->setCurrentIndex(0);
-    form->btnContinue_Click();
+    form->RegisterPlayer();
     QVERIFY(window.Engine().GameActive());
 }
 
@@ -77,7 +77,7 @@ void PlayToTheEnd(MainForm& window)
     // The engine ends every game itself (a line timer, the idle rule), so no clock guards this.
     while (engine.GameActive()) {
         if (engine.TimerStartOn()) {
-            engine.timerStart_Timer();
+            engine.AdvanceStartLights();
         } else if (!engine.TimerMainOn() || engine.GameTime() == 0) {
             QTest::qWait(10); // the round's clocks take their first ticks
         } else {

@@ -18,9 +18,10 @@
 #include <iostream>
 #include <string>
 
+#include "brickwallversion.h"
 #include "online/sendqueue.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "brickwallversion.h"
 #include "online/sendresult.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 #include "peers.h"
 

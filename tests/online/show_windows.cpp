@@ -15,12 +15,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "brickwallversion.h"
 #include "lang/translations.h"
 #include "online/connection.h"
 #include "online/gamefinishform.h"
-#include "online/topten.h"
+#include "online/topresults.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int main(int argc, char* argv[])
         auto* form = new GameFinishForm(Sample(QStringLiteral("Jana"), QStringLiteral("Nováková"), 2384, 15, 0),
             context, nullptr);
         if (which == QLatin1String("busy"))
-            QTimer::singleShot(500, form, &GameFinishForm::btnSend_Click);
+            QTimer::singleShot(500, form, &GameFinishForm::SendResult);
         window = form;
     } else if (which == QLatin1String("topten")) {
         // Sample results of this language, some a month or two old, where there are none yet.
@@ -74,7 +75,7 @@ int main(int argc, char* argv[])
             }
             Files::SaveResults(context.dataDir, results, {});
         }
-        window = new TopTen(context, nullptr);
+        window = new TopResults(context, nullptr);
     } else {
         window = new Connection(context, nullptr);
     }

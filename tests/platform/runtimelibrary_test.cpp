@@ -6,6 +6,7 @@
 // every machine the tests run on and its functions' results are known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,4 +85,23 @@ TEST(RuntimeLibrary, OneMissingFunctionLeavesEveryPointerEmpty)
     EXPECT_FALSE(absent.Resolve({{"cos", none.cosine}, {"sqrt", none.squareRoot}}));
     EXPECT_EQ(none.cosine, nullptr);
     EXPECT_TRUE(absent.Failure().contains(QLatin1String(kMissing))) << absent.Failure().toStdString();
+}
+
+// A library the game goes without is told on stderr in one line that names it and why; a
+// library that loads says nothing.
+TEST(RuntimeLibrary, AFailureIsOneLineOnStderr)
+{
+    qputenv("QT_FORCE_STDERR_LOGGING", "1");
+    testing::internal::CaptureStderr();
+    RuntimeLibrary loads({kMaths});
+    MathsFunctions maths;
+    EXPECT_TRUE(loads.Resolve({{"cos", maths.cosine}, {"sqrt", maths.squareRoot}}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    RuntimeLibrary absent({kMissing});
+    EXPECT_FALSE(absent.Resolve({{"cos", maths.cosine}, {"sqrt", maths.squareRoot}}));
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.rfind(std::string("brickwall: ") + kMissing + " could not be loaded: ", 0), 0u) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }

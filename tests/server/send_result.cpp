@@ -6,9 +6,10 @@
 // at the end of a game, for the packaging check (tools/ci):
 //   send_result SERVER NAME SURNAME SCHOOL     SERVER as http://host:port
 // Exits 0 when the server took the result.
+#include "brickwallversion.h"
 #include "online/sendresult.h"
-#include "storage/player.h"
-#include "storage/resultdates.h"
+#include "results/player.h"
+#include "results/resultdates.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -4,7 +4,7 @@
 
 #include "serverfixtures.h"
 
-#include "online/resultcoding.h"
+#include "results/resultcoding.h"
 
 #include <QFile>
 #include <QUrl>

@@ -6,6 +6,7 @@
 // start, the backup command beside a serving process, and the rate limit behind a proxy.
 #include "serverfixtures.h"
 
+#include "brickwallversion.h"
 #include "server/httpserver.h"
 
 #include <QFile>

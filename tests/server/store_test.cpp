@@ -8,6 +8,8 @@
 #include "server/listpage.h"
 #include "server/migrations.h"
 #include "server/resultstore.h"
+#include "server/storequery.h"
+#include "server/teacherqueries.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -340,6 +342,54 @@ TEST(SqliteStore, RefusesADatabaseOfANewerSchema)
     sqlite3_exec(db, "INSERT INTO schema_migrations (version) VALUES (99)", nullptr, nullptr, nullptr);
     sqlite3_close(db);
     EXPECT_THROW(OpenSqliteStore(path), StoreError);
+}
+
+// What SQLite's planner reads for each list and teacher's query, with no statistics but the
+// schema's own: a school's list and pages read the school's part of one index, a list of many
+// schools reads the language's index in its order, and nothing reads the whole table.
+TEST(SqliteStore, ListsAndTeachersPagesReadTheirPartOfAnIndex)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("results.sqlite"));
+    OpenSqliteStore(path).reset();
+    const auto mark = [](int n) { return QStringLiteral("?%1").arg(n); };
+    ResultFilter oneSchool;
+    oneSchool.language = QStringLiteral("CZ");
+    oneSchool.school = QStringLiteral("uvoz");
+    oneSchool.offset = 1000;
+    QStringList manySchools;
+    for (int i = 0; i < 40; ++i)
+        manySchools << QStringLiteral("ZŠ %1").arg(i);
+    ResultFilter match;
+    match.matchId = QStringLiteral("m1");
+    const struct {
+        QString sql;
+        const char* index;
+    } cases[] = {
+        {StoreQuery::Best(oneSchool, {QStringLiteral("ZŠ Úvoz Brno")}, mark).sql, "results_unique"},
+        {StoreQuery::Count(oneSchool, {QStringLiteral("ZŠ Úvoz Brno")}, mark).sql, "results_unique"},
+        {StoreQuery::Best(oneSchool, manySchools, mark).sql, "results_by_language"},
+        {StoreQuery::Best(match, {}, mark).sql, "results_by_match"},
+        {QString::fromLatin1(TeacherQueries::kSchoolGames), "COVERING INDEX results_unique"},
+        {QString::fromLatin1(TeacherQueries::kSchoolGamesBornIn), "COVERING INDEX results_unique"},
+        {QString::fromLatin1(TeacherQueries::kSchoolGamesInFull), "COVERING INDEX results_unique"},
+        {QString::fromLatin1(TeacherQueries::kPupilGames), "COVERING INDEX results_unique"},
+        {QString::fromLatin1(TeacherQueries::kBornYears), "COVERING INDEX results_unique"},
+    };
+    sqlite3* db = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &db);
+    for (const auto& c : cases) {
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + c.sql).toUtf8().constData(), -1, &plan, nullptr), SQLITE_OK)
+            << c.sql.toStdString();
+        QString steps;
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            steps += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3))) + u'\n';
+        sqlite3_finalize(plan);
+        EXPECT_TRUE(steps.contains(QLatin1String(c.index))) << c.sql.toStdString() << "\n" << steps.toStdString();
+        EXPECT_FALSE(steps.contains(QLatin1String("SCAN results"))) << c.sql.toStdString() << "\n" << steps.toStdString();
+    }
+    sqlite3_close(db);
 }
 
 // A store that holds each batch until the test lets it go, and can fail.

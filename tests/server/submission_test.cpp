@@ -2,9 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "servedarguments.h"
 #include "serverfixtures.h"
 
-#include "online/resultcoding.h"
+#include "results/resultcoding.h"
 #include "server/submission.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,17 @@ namespace {
 
 const ProgramVersion kOldest{1, 6};
 
+// The check of a query as the server makes it, from what its HTTP library hands over.
+SubmissionCheck CheckQuery(const std::string& query)
+{
+    const std::optional<QueryValues> values = ArgumentsAsServed(query);
+    EXPECT_TRUE(values) << "the HTTP library refused " << query;
+    return CheckSubmission(values.value_or(QueryValues()), kOldest, TestNow());
+}
+
 SubmissionCheck Check(const SentResult& sent)
 {
-    return CheckSubmission(ParseQueryString(sent.Query()), kOldest, TestNow());
+    return CheckQuery(sent.Query());
 }
 
 TEST(Submission, AcceptsAGoodResultWithTrimmedTextsAndItsDate)
@@ -149,7 +158,7 @@ TEST(Submission, RejectsQueriesThatDoNotFit)
         {"Result=256%7C%7C%7C%7C%7C%7C%7C%7C&GameID=1", "Result field 1 holds a group above 255"},
     };
     for (const auto& [query, reason] : cases) {
-        const SubmissionCheck check = CheckSubmission(ParseQueryString(query), kOldest, TestNow());
+        const SubmissionCheck check = CheckQuery(query);
         EXPECT_EQ(check.outcome, SubmissionCheck::Outcome::Rejected) << query;
         EXPECT_EQ(check.reason.toStdString(), reason) << query;
     }
@@ -157,7 +166,7 @@ TEST(Submission, RejectsQueriesThatDoNotFit)
 
 TEST(Submission, QueryStringIsSplitAndPercentDecodedFirstValueWinning)
 {
-    const QueryValues values = ParseQueryString("a=1%7C2&b=&c&a=second&d=x=y&%41=%zz&e=a+b%2Bc");
+    const QueryValues values = ArgumentsAsServed("a=1%7C2&b=&c&a=second&d=x=y&%41=%zz&e=a+b%2Bc").value_or(QueryValues());
     EXPECT_EQ(values.at("a"), "1|2");
     EXPECT_EQ(values.at("b"), "");
     EXPECT_EQ(values.at("c"), "");

@@ -14,9 +14,10 @@
 #include <random>
 #include <sys/stat.h>
 
+#include "results/codepage.h"
+#include "results/scrambling.h"
 #include "resultstestsupport.h"
 #include "storage/files.h"
-#include "storage/myencrypting.h"
 
 using Files::Status;
 
@@ -120,7 +121,7 @@ TEST(ResultLine, DatesInTheFixedForm)
 TEST(ParseResultLine, BadOrMissingPiecesKeepDefaults)
 {
     const auto parse = [](const QString& record) {
-        QByteArray line = MyEncrypting::EncryptBytes(MyEncrypting::ToCodePage(record));
+        QByteArray line = Scrambling::ScrambleBytes(CodePage::ToCodePage(record));
         line.replace('\n', QByteArrayView("***"));
         return Files::ParseResultLine(line, QStringLiteral("/x/Game-1.dat"));
     };

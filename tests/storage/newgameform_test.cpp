@@ -135,12 +135,12 @@ void NewGameFormTest::invalidEntriesGiveTheirMessageAndFocus()
     QTRY_COMPARE(QApplication::focusWidget(), f.form->NameEdit()); // nothing focused is no pass
 
     f.Fill(QStringLiteral(" J "), QStringLiteral("Novak"), QStringLiteral("School"), QStringLiteral("2010"), 0);
-    f.form->btnContinue_Click();
+    f.form->RegisterPlayer();
     f.Fill(QStringLiteral("Jo"), QStringLiteral("Novak"), QStringLiteral("School"), QStringLiteral("19x0"), 0);
-    f.form->btnContinue_Click();
+    f.form->RegisterPlayer();
     QTRY_COMPARE(QApplication::focusWidget(), f.form->BornYearEdit());
     f.Fill(QStringLiteral("Jo"), QStringLiteral("Novak"), QStringLiteral("School"), QStringLiteral("2010"), -1);
-    f.form->btnContinue_Click();
+    f.form->RegisterPlayer();
 
     QCOMPARE(f.messages.size(), size_t{3});
     QCOMPARE(f.messages[0].text, QStringLiteral(" ?"));
@@ -156,7 +156,7 @@ void NewGameFormTest::validEntriesMakeTheRecord()
 {
     FormFixture f;
     f.Fill(QStringLiteral("  Ja|na "), QStringLiteral(" Nováková"), QStringLiteral("  ZŠ Brno"), QStringLiteral(" 2015"), 2);
-    f.form->btnContinue_Click();
+    f.form->RegisterPlayer();
     QCOMPARE(f.registered.count(), 1);
     const auto player = f.Registered();
     QCOMPARE(player->Name(), QStringLiteral("Jana"));
@@ -237,7 +237,7 @@ void NewGameFormTest::studentFileFillsAndLocksTheEntries()
         QVERIFY(!edit->isEnabled());
 
     f.form->Difficulties()->setCurrentIndex(0);
-    f.form->btnContinue_Click();
+    f.form->RegisterPlayer();
     const auto player = f.Registered();
     QVERIFY(player);
     QVERIFY(player->IsStuObject());

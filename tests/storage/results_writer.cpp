@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 #include "storage/resultslock.h"
 
 namespace {

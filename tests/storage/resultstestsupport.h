@@ -14,9 +14,10 @@
 #include <memory>
 #include <ostream>
 
+#include "results/codepage.h"
+#include "results/player.h"
+#include "results/scrambling.h"
 #include "storage/files.h"
-#include "storage/myencrypting.h"
-#include "storage/player.h"
 
 // Readable failure messages.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -52,8 +53,8 @@ struct DataFolder {
         const bool earlier = QLatin1String(name) == QLatin1String(Files::EarlierFileName);
         QByteArray bytes;
         for (const QString& record : records) {
-            const QByteArray plain = MyEncrypting::ToCodePage(record);
-            QByteArray line = earlier ? MyEncrypting::XorBytes(plain) : MyEncrypting::EncryptBytes(plain);
+            const QByteArray plain = CodePage::ToCodePage(record);
+            QByteArray line = earlier ? Scrambling::XorBytes(plain) : Scrambling::ScrambleBytes(plain);
             line.replace('\n', QByteArrayView("***"));
             bytes += line + "\r\n";
         }

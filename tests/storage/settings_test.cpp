@@ -641,6 +641,27 @@ TEST_F(PcSettings, ThePcsFileIsTheFirstInTheConfigFolders)
     EXPECT_EQ(ReadSetting(Data(), "settings/match/id"), "first");
 }
 
+// One action reads the files once: what a snapshot has read stays its answer, whatever happens to
+// the files afterwards; a new snapshot reads them again.
+TEST_F(PcSettings, ASnapshotKeepsTheFilesAsItReadThem)
+{
+    Write(PcFile(), PcFileText);
+    Write(SettingsFilePath(Data()), "<settings><match><id>pupil</id></match></settings>");
+    const Snapshot settings = Snapshot::Load(Data());
+    EXPECT_EQ(settings.Read(QStringLiteral("settings/connection/login")), "skola"); // the PC's file is read now
+
+    Write(SettingsFilePath(Data()), "<settings><match><id>changed</id></match>"
+                                    "<connection><login>jana</login></connection></settings>");
+    Write(PcFile(), "<settings><connection><timeout>15</timeout></connection></settings>");
+    EXPECT_EQ(settings.Read(QStringLiteral("settings/match/id")), "pupil");
+    EXPECT_EQ(settings.Read(QStringLiteral("settings/connection/login")), "skola");
+    EXPECT_EQ(settings.Read(QStringLiteral("settings/connection/timeout")), "5");
+    EXPECT_EQ(settings.CourseStudentsFolder(), Xdg() + "/brickwall/students");
+
+    EXPECT_EQ(Snapshot::Load(Data()).Read(QStringLiteral("settings/connection/login")), "jana");
+    EXPECT_EQ(Snapshot::Load(Data()).Read(QStringLiteral("settings/connection/timeout")), "15");
+}
+
 // The connection window writes the pupil's own file; the PC's file is only ever read.
 TEST_F(PcSettings, APupilsChoiceGoesToThePupilsFileOnly)
 {

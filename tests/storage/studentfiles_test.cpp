@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "storage/player.h"
+#include "results/player.h"
 #include "storage/studentfiles.h"
 
 namespace {

@@ -33,7 +33,7 @@ void BotPlayer::TypeOneKey(Outcome& outcome)
 {
     const bool wrong = typingRandom_.RandomIndex(1000) < style_.errorRate * 1000;
     // No brick ever carries '~'.
-    engine_.Form_KeyPress(wrong ? u'~' : CorrectKey());
+    engine_.TypeCharacter(wrong ? u'~' : CorrectKey());
     ++outcome.keysTyped;
     outcome.wrongKeys += wrong ? 1 : 0;
 }
@@ -75,13 +75,13 @@ BotPlayer::Outcome BotPlayer::Play(int64_t timeLimitMs)
         clock_.now = next;
         if (next == start_) {
             nextStart_ += GameEngine::StartInterval;
-            engine_.timerStart_Timer();
+            engine_.AdvanceStartLights();
         } else if (next == main) {
             nextMain_ += GameEngine::MainInterval;
-            engine_.timerMain_Timer();
+            engine_.TickGameClock();
         } else if (next == round) {
             nextRound_ += GameEngine::RoundInterval;
-            engine_.timerRound_Timer();
+            engine_.TickRoundClock();
         } else {
             nextKey_ += style_.msPerKey;
             TypeOneKey(outcome);

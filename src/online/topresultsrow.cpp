@@ -2,15 +2,15 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "online/toptenitem.h"
+#include "online/topresultsrow.h"
 
 #include <QCheckBox>
 #include <QLabel>
 
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
+#include "results/player.h"
 #include "storage/files.h"
-#include "storage/player.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ const QColor kTwoMonthsOld(255, 0, 0);
 QString RowStyle()
 {
     if (HighContrast::On()) {
-        return QStringLiteral("TopTenItem, QLabel { %1 } QCheckBox { %2 }")
+        return QStringLiteral("TopResultsRow, QLabel { %1 } QCheckBox { %2 }")
             .arg(HighContrast::TextStyle(kRowGround), HighContrast::GroundStyle(kRowGround));
     }
-    return QStringLiteral("TopTenItem, QLabel, QCheckBox { %1 }").arg(HighContrast::TextStyle(kRowGround));
+    return QStringLiteral("TopResultsRow, QLabel, QCheckBox { %1 }").arg(HighContrast::TextStyle(kRowGround));
 }
 
 } // namespace
 
-TopTenItem::TopTenItem(QWidget* parent)
+TopResultsRow::TopResultsRow(QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(Twips(12850), Twips(300));
@@ -52,7 +52,7 @@ TopTenItem::TopTenItem(QWidget* parent)
     chkSelected_->hide();
 }
 
-QLabel* TopTenItem::AddLabel(int left, int width)
+QLabel* TopResultsRow::AddLabel(int left, int width)
 {
     auto* label = new QLabel(this);
     label->setGeometry(Twips(left), 0, Twips(width), Twips(300));
@@ -62,12 +62,12 @@ QLabel* TopTenItem::AddLabel(int left, int width)
     return label;
 }
 
-void TopTenItem::SetOrder(int order)
+void TopResultsRow::SetOrder(int order)
 {
     lblOrder_->setText(QString::number(order) + u'.');
 }
 
-void TopTenItem::SetPlayerInfo(const Player& player, QDate today)
+void TopResultsRow::SetPlayerInfo(const Player& player, QDate today)
 {
     lblName_->setText(player.Name());
     lblSurname_->setText(player.Surname());
@@ -88,7 +88,7 @@ void TopTenItem::SetPlayerInfo(const Player& player, QDate today)
     chkSelected_->show();
 }
 
-void TopTenItem::Clear()
+void TopResultsRow::Clear()
 {
     for (QLabel* label : findChildren<QLabel*>())
         label->clear();
@@ -97,17 +97,17 @@ void TopTenItem::Clear()
     chkSelected_->hide();
 }
 
-bool TopTenItem::Selected() const
+bool TopResultsRow::Selected() const
 {
     return chkSelected_->isChecked();
 }
 
-void TopTenItem::SetSelected(bool selected)
+void TopResultsRow::SetSelected(bool selected)
 {
     chkSelected_->setChecked(selected);
 }
 
-QStringList TopTenItem::Texts() const
+QStringList TopResultsRow::Texts() const
 {
     QStringList texts;
     for (const QLabel* label : {lblOrder_, lblName_, lblSurname_, lblSchool_, lblBornYear_, lblDifficulty_,

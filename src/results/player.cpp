@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/player.h"
+#include "results/player.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "field/watches.h"
+#include "field/digitclock.h"
 
 #include <QPainter>
 #include <stdexcept>
@@ -12,19 +12,19 @@
 
 namespace {
 
-constexpr int kSlotX[Watches::SlotCount] = {1, 14, 24, 38, 48, 61};
+constexpr int kSlotX[DigitClock::SlotCount] = {1, 14, 24, 38, 48, 61};
 constexpr int kFirstDigitPicture = 1;
 constexpr int kSlotWidth = 10;
 
 } // namespace
 
-Watches::Watches(QWidget* parent)
+DigitClock::DigitClock(QWidget* parent)
     : QWidget(parent)
 {
     setFixedSize(71, 19);
 }
 
-void Watches::SetTime(int32_t NewTime)
+void DigitClock::SetTime(int32_t NewTime)
 {
     if (NewTime < 0)
         throw std::invalid_argument("a clock cannot show a negative time");
@@ -54,7 +54,7 @@ void Watches::SetTime(int32_t NewTime)
     }
 }
 
-void Watches::SetBackground(const QPixmap& NewBackground)
+void DigitClock::SetBackground(const QPixmap& NewBackground)
 {
     background_ = NewBackground;
     // A background that covers the clock spares the window painting beneath it.
@@ -62,7 +62,7 @@ void Watches::SetBackground(const QPixmap& NewBackground)
     update();
 }
 
-void Watches::paintEvent(QPaintEvent*)
+void DigitClock::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (!background_.isNull())

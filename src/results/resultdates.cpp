@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/resultdates.h"
+#include "results/resultdates.h"
 
 #include <QRegularExpression>
 

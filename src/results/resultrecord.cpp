@@ -2,12 +2,13 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/resultrecord.h"
+#include "results/resultrecord.h"
 
-#include "lang/translations.h"
-#include "storage/myencrypting.h"
-#include "storage/resultdates.h"
-#include "storage/resultlinereading.h"
+#include "results/codepage.h"
+#include "results/resultdates.h"
+#include "results/resultlinereading.h"
+#include "results/resulttexts.h"
+#include "results/scrambling.h"
 
 #include <QList>
 #include <QStringView>
@@ -45,8 +46,8 @@ const QStringList& LanguageCodes()
 {
     static const QStringList codes = [] {
         QStringList all;
-        for (int lan = 0; lan < Translations::LanguageCount; ++lan)
-            all << Translations::LanguageCode(lan);
+        for (int lan = 0; lan < ResultTexts::LanguageCount; ++lan)
+            all << ResultTexts::LanguageCode(lan);
         return all;
     }();
     return codes;
@@ -54,7 +55,7 @@ const QStringList& LanguageCodes()
 
 QString StoredText(const QString& text)
 {
-    return MyEncrypting::FromCodePage(MyEncrypting::ToCodePage(WithoutSeparator(text)));
+    return CodePage::FromCodePage(CodePage::ToCodePage(WithoutSeparator(text)));
 }
 
 QString RecordText(const Player& player)
@@ -69,7 +70,7 @@ QString RecordText(const Player& player)
 
 QByteArray ResultLine(const Player& player)
 {
-    QByteArray line = MyEncrypting::EncryptBytes(MyEncrypting::ToCodePage(RecordText(player)));
+    QByteArray line = Scrambling::ScrambleBytes(CodePage::ToCodePage(RecordText(player)));
     line.replace('\n', QByteArrayView("***"));
     return line;
 }
@@ -77,7 +78,7 @@ QByteArray ResultLine(const Player& player)
 std::shared_ptr<Player> ParseResultLine(QByteArrayView line, const QString& path)
 {
     auto player = std::make_shared<Player>();
-    const QString text = MyEncrypting::FromCodePage(UnscrambleResultLine(line, IsCurrentFormat(path)));
+    const QString text = CodePage::FromCodePage(UnscrambleResultLine(line, IsCurrentFormat(path)));
     const QList<QStringView> pieces = QStringView(text).split(QLatin1Char('|'));
     const auto piece = [&](int i) { return i < pieces.size() ? pieces[i] : QStringView(); };
 

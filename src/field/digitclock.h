@@ -11,13 +11,13 @@
 #include <cstdint>
 
 // A clock of digit pictures, 71 x 19: hours, minutes, seconds and tenths (H:MM:SS,t).
-class Watches : public QWidget {
+class DigitClock : public QWidget {
     Q_OBJECT
 public:
     static constexpr int SlotCount = 6;
     static constexpr int32_t Overflow = 32768000;
 
-    explicit Watches(QWidget* parent = nullptr);
+    explicit DigitClock(QWidget* parent = nullptr);
 
     // Shows NewTime milliseconds; std::overflow_error from 32 768 000 on, std::invalid_argument
     // for a negative time.

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "storage/player.h"
+#include "results/player.h"
 
 // The rules that decide which results the file keeps.
 namespace Files {

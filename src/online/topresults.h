@@ -15,27 +15,27 @@
 class QLabel;
 class QPushButton;
 class QTimer;
-class TopTenItem;
+class TopResultsRow;
 
 // The local best twenty of the current language. Rows can be marked and sent to the results
 // list, or a marked row's player registered for a new game.
-class TopTen : public QDialog {
+class TopResults : public QDialog {
     Q_OBJECT
 public:
     static constexpr int RowCount = 20;
 
-    TopTen(OnlineContext context, QWidget* mainWindow);
+    TopResults(OnlineContext context, QWidget* mainWindow);
 
-    void TopTenFileTimer_Timer();
-    void btnRefreshResult_Click();
-    void btnSendSelected_Click();
-    void btnNewGame_Click();
+    void LoadList();
+    void ReloadList();
+    void SendMarkedRows();
+    void RequestNewGame();
 
     // The player of the first marked row, set up for the next game (level one higher, at most
     // the highest); none when no row is marked.
     std::shared_ptr<Player> PlayerOfFirstMarkedRow() const;
 
-    TopTenItem* Item(int row) const { return items_.at(static_cast<size_t>(row)); }
+    TopResultsRow* Item(int row) const { return items_.at(static_cast<size_t>(row)); }
     const Files::ResultList& Results() const { return results_; }
     QPushButton* SendSelectedButton() const { return btnSendSelected_; }
     QPushButton* NewGameButton() const { return btnNewGame_; }
@@ -50,14 +50,14 @@ signals:
 private:
     void BuildControls();
     void ApplyTexts();
-    ResultSending::SendOutcome SendMarkedRow(const Player& row, QString& tail);
+    ResultSending::SendOutcome SendMarkedRow(const Player& row, QString& tail, const Settings::Snapshot& settings);
     // "Name Surname, score, date": which row a question or message is about.
     static QString RowDescription(const Player& row);
 
     OnlineContext context_;
     QStringList texts_;
     Files::ResultList results_;
-    std::array<TopTenItem*, RowCount> items_{};
+    std::array<TopResultsRow*, RowCount> items_{};
     std::array<QLabel*, 8> headers_{};
     QPushButton* btnRefreshResult_ = nullptr;
     QPushButton* btnNewGame_ = nullptr;

@@ -13,10 +13,10 @@
 #include <memory>
 #include <optional>
 
-#include "storage/player.h"
+#include "results/player.h"
 
 // One record of the results file. A line is the record text (ten fields, each followed by "|")
-// in Windows-1250, scrambled with MyEncrypting::EncryptBytes (XorBytes in the earlier format),
+// in Windows-1250, scrambled with Scrambling::ScrambleBytes (XorBytes in the earlier format),
 // every line feed of the scrambled bytes written as "***", and ended by CR LF.
 namespace Files {
 

@@ -9,7 +9,7 @@
 
 namespace Files {
 
-// The record bytes of one line of a results file, unscrambled: DecryptBytes for the current
+// The record bytes of one line of a results file, unscrambled: UnscrambleBytes for the current
 // format, XorBytes for the earlier one, each "***" that stood for a line feed put back.
 // Takes time linear in the length of the line.
 QByteArray UnscrambleResultLine(QByteArrayView line, bool currentFormat);

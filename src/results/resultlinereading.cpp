@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/resultlinereading.h"
+#include "results/resultlinereading.h"
 
-#include "storage/myencrypting.h"
-#include "storage/resultdates.h"
-#include "storage/resultrecord.h"
+#include "results/codepage.h"
+#include "results/resultdates.h"
+#include "results/resultrecord.h"
+#include "results/scrambling.h"
 
 #include <QList>
 #include <QString>
@@ -86,7 +87,7 @@ struct ByteLook {
         QByteArray all(256, '\0');
         for (int b = 0; b < 256; ++b)
             all[b] = static_cast<char>(b);
-        const QString text = MyEncrypting::FromCodePage(all);
+        const QString text = CodePage::FromCodePage(all);
         for (int b = 0; b < 256; ++b) {
             unusual[b] = Unusualness(text[b]);
             lower[b] = text[b].isLower();
@@ -184,7 +185,7 @@ public:
     QByteArray Read()
     {
         if (runs_.empty())
-            return currentFormat_ ? MyEncrypting::DecryptBytes(line_) : MyEncrypting::XorBytes(line_);
+            return currentFormat_ ? Scrambling::UnscrambleBytes(line_) : Scrambling::XorBytes(line_);
         ComputeCostsToGo();
 
         QByteArray plain;
@@ -204,7 +205,7 @@ private:
     {
         QByteArray padded(phase, '\0');
         padded.append(bytes);
-        const QByteArray plain = currentFormat_ ? MyEncrypting::DecryptBytes(padded) : MyEncrypting::XorBytes(padded);
+        const QByteArray plain = currentFormat_ ? Scrambling::UnscrambleBytes(padded) : Scrambling::XorBytes(padded);
         return plain.sliced(phase);
     }
 
@@ -288,7 +289,7 @@ private:
                 faults = costs[s - 1].faults; // the same text as the state before
             } else {
                 const QString text = QString(state.bars, QLatin1Char('|')) + QLatin1Char('x')
-                    + MyEncrypting::FromCodePage(segmentPlain_[tail][state.phase]);
+                    + CodePage::FromCodePage(segmentPlain_[tail][state.phase]);
                 faults = Faults(text);
             }
             costs[s] = Cost {faults, 0, 0};

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "online/resultcoding.h"
+#include "results/resultcoding.h"
 
-#include "storage/files.h"
-#include "storage/myencrypting.h"
-#include "storage/player.h"
+#include "results/codepage.h"
+#include "results/player.h"
+#include "results/resultdates.h"
 
 namespace ResultCoding {
 
@@ -25,14 +25,14 @@ std::optional<QStringList> Fail(QString* reason, const QString& text)
 
 QString EncodeResultChar(QChar c)
 {
-    const QByteArray byte = MyEncrypting::ToCodePage(QStringView(&c, 1));
+    const QByteArray byte = CodePage::ToCodePage(QStringView(&c, 1));
     const int value = static_cast<uint8_t>(byte.at(0)) ^ ResultMask;
     return QStringLiteral("%1").arg(value, 3, 10, QLatin1Char('0'));
 }
 
 QString EncodeField(QStringView text)
 {
-    const QByteArray bytes = MyEncrypting::ToCodePage(text);
+    const QByteArray bytes = CodePage::ToCodePage(text);
     QString coded;
     coded.reserve(bytes.size() * 3);
     for (char b : bytes) {
@@ -92,7 +92,7 @@ std::optional<QStringList> DecodeResult(QStringView value, QString* reason)
                 return Fail(reason, QStringLiteral("Result field %1 holds a group above 255").arg(f + 1));
             bytes += static_cast<char>(group ^ ResultMask);
         }
-        fields << MyEncrypting::FromCodePage(bytes);
+        fields << CodePage::FromCodePage(bytes);
         start = end + 1;
     }
     return fields;

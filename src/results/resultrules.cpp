@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/resultrules.h"
+#include "results/resultrules.h"
 
-#include "storage/resultdates.h"
-#include "storage/resultrecord.h"
+#include "results/resultdates.h"
+#include "results/resultrecord.h"
 
 #include <QHash>
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "storage/player.h"
+#include "results/player.h"
 
 namespace {
 

@@ -14,10 +14,10 @@ class Player;
 
 // One row of the top-20 list: order, name, surname, school, year of birth, level, score, date
 // (coloured by its age) and language, with a check box to mark the result.
-class TopTenItem : public QWidget {
+class TopResultsRow : public QWidget {
     Q_OBJECT
 public:
-    explicit TopTenItem(QWidget* parent = nullptr);
+    explicit TopResultsRow(QWidget* parent = nullptr);
 
     void SetOrder(int order);
     // Fills the row; the date's colours tell the result's age on `today`.

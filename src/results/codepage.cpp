@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "storage/myencrypting.h"
+#include "results/codepage.h"
 
 #include <QHash>
 #include <QStringDecoder>
@@ -11,26 +11,16 @@
 #include <cstdint>
 #include <iconv.h>
 
-namespace MyEncrypting {
+namespace CodePage {
 
 namespace {
 
-constexpr char kKey[] = "pzk";
-constexpr int kKeyLength = 3;
-
-// Key letter for the character at 0-based position i: the first character takes the second
-// key letter.
-inline uint8_t KeyAt(qsizetype i)
-{
-    return static_cast<uint8_t>(kKey[(i + 1) % kKeyLength]);
-}
-
 // The code page as two tables, built once.
-struct CodePage {
+struct Tables {
     std::array<char16_t, 256> toUnicode {};
     QHash<char16_t, uint8_t> fromUnicode;
 
-    CodePage()
+    Tables()
     {
         QByteArray all(256, '\0');
         for (int b = 0; b < 256; ++b)
@@ -76,28 +66,17 @@ struct CodePage {
     }
 };
 
-const CodePage& Table()
+const Tables& Table()
 {
-    static const CodePage table;
+    static const Tables table;
     return table;
-}
-
-template <typename Combine>
-QByteArray Combined(QByteArrayView bytes, Combine combine)
-{
-    QByteArray result(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto c = static_cast<uint8_t>(bytes[i]);
-        result[i] = static_cast<char>(combine(c, KeyAt(i)));
-    }
-    return result;
 }
 
 } // namespace
 
 QByteArray ToCodePage(QStringView text)
 {
-    const CodePage& table = Table();
+    const Tables& table = Table();
     QByteArray bytes;
     bytes.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -117,7 +96,7 @@ QByteArray ToCodePage(QStringView text)
 
 QString FromCodePage(QByteArrayView bytes)
 {
-    const CodePage& table = Table();
+    const Tables& table = Table();
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i)
@@ -125,34 +104,4 @@ QString FromCodePage(QByteArrayView bytes)
     return text;
 }
 
-QByteArray EncryptBytes(QByteArrayView bytes)
-{
-    return Combined(bytes, [](uint8_t c, uint8_t k) { return (c + k) & 0xFF; });
-}
-
-QByteArray DecryptBytes(QByteArrayView bytes)
-{
-    return Combined(bytes, [](uint8_t c, uint8_t k) { return (c - k) & 0xFF; });
-}
-
-QByteArray XorBytes(QByteArrayView bytes)
-{
-    return Combined(bytes, [](uint8_t c, uint8_t k) { return c ^ k; });
-}
-
-QString EncryptText(const QString& text)
-{
-    return FromCodePage(EncryptBytes(ToCodePage(text)));
-}
-
-QString DecryptText(const QString& text)
-{
-    return FromCodePage(DecryptBytes(ToCodePage(text)));
-}
-
-QString XorText(const QString& text)
-{
-    return FromCodePage(XorBytes(ToCodePage(text)));
-}
-
-} // namespace MyEncrypting
+} // namespace CodePage

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "storage/studentfile.h"
+#include "results/studentfile.h"
 
 // Registration and result of one game, shared by reference between the windows.
 class Player {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "online/topten.h"
+#include "online/topresults.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -12,13 +12,15 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "brickwallversion.h"
 #include "field/bitmaps.h"
 #include "field/highcontrast.h"
 #include "lang/accessibletexts.h"
 #include "lang/translations.h"
 #include "online/onlinetexts.h"
-#include "online/resultlimits.h"
-#include "online/toptenitem.h"
+#include "online/topresultsrow.h"
+#include "results/resultlimits.h"
+#include "storage/settings.h"
 
 namespace {
 
@@ -47,7 +49,7 @@ int RowTop(int row)
 
 } // namespace
 
-TopTen::TopTen(OnlineContext context, QWidget* mainWindow)
+TopResults::TopResults(OnlineContext context, QWidget* mainWindow)
     : QDialog(mainWindow)
     , context_(WithStandardPrompts(std::move(context)))
 {
@@ -59,14 +61,14 @@ TopTen::TopTen(OnlineContext context, QWidget* mainWindow)
     fileTimer_ = new QTimer(this);
     fileTimer_->setSingleShot(true);
     fileTimer_->setInterval(10);
-    connect(fileTimer_, &QTimer::timeout, this, &TopTen::TopTenFileTimer_Timer);
+    connect(fileTimer_, &QTimer::timeout, this, &TopResults::LoadList);
     fileTimer_->start();
 }
 
-void TopTen::BuildControls()
+void TopResults::BuildControls()
 {
     setFixedSize(Twips(13365), Twips(7500));
-    setStyleSheet(QStringLiteral("TopTen { %1 }").arg(HighContrast::GroundStyle(QColor(55, 124, 34))));
+    setStyleSheet(QStringLiteral("TopResults { %1 }").arg(HighContrast::GroundStyle(QColor(55, 124, 34))));
     const std::array<std::pair<int, int>, 8> columns{
         {{720, 1185}, {2040, 1425}, {3840, 2340}, {6360, 1185}, {7680, 1665}, {9480, 1140}, {10680, 1140},
          {11880, 900}}};
@@ -77,7 +79,7 @@ void TopTen::BuildControls()
         headers_[i] = header;
     }
     for (int row = 0; row < RowCount; ++row) {
-        auto* item = new TopTenItem(this);
+        auto* item = new TopResultsRow(this);
         item->move(Twips(240), Twips(RowTop(row)));
         items_[static_cast<size_t>(row)] = item;
     }
@@ -91,13 +93,13 @@ void TopTen::BuildControls()
     btnNewGame_ = button(5880, 2000);
     btnClose_ = button(8040, 1575);
     btnSendSelected_ = button(9720, 3375);
-    connect(btnRefreshResult_, &QPushButton::clicked, this, &TopTen::btnRefreshResult_Click);
-    connect(btnNewGame_, &QPushButton::clicked, this, &TopTen::btnNewGame_Click);
-    connect(btnClose_, &QPushButton::clicked, this, &TopTen::close);
-    connect(btnSendSelected_, &QPushButton::clicked, this, &TopTen::btnSendSelected_Click);
+    connect(btnRefreshResult_, &QPushButton::clicked, this, &TopResults::ReloadList);
+    connect(btnNewGame_, &QPushButton::clicked, this, &TopResults::RequestNewGame);
+    connect(btnClose_, &QPushButton::clicked, this, &TopResults::close);
+    connect(btnSendSelected_, &QPushButton::clicked, this, &TopResults::SendMarkedRows);
 }
 
-void TopTen::ApplyTexts()
+void TopResults::ApplyTexts()
 {
     texts_ = Translations::TopTenTexts(context_.lan).split(u'|');
     setWindowTitle(Translations::TopTenCaption(context_.lan));
@@ -112,7 +114,7 @@ void TopTen::ApplyTexts()
     btnRefreshResult_->setText(texts_.value(14));
 }
 
-void TopTen::TopTenFileTimer_Timer()
+void TopResults::LoadList()
 {
     fileTimer_->stop();
     const Files::LoadResult loaded = Files::LoadCurrentLanguageResults(
@@ -127,7 +129,7 @@ void TopTen::TopTenFileTimer_Timer()
     if (results_.size() > RowCount)
         results_.resize(RowCount);
     for (int row = 0; row < RowCount; ++row) {
-        TopTenItem* item = items_[static_cast<size_t>(row)];
+        TopResultsRow* item = items_[static_cast<size_t>(row)];
         if (row < int(results_.size())) {
             item->SetOrder(row + 1);
             item->SetPlayerInfo(*results_[static_cast<size_t>(row)], context_.Today());
@@ -142,7 +144,7 @@ void TopTen::TopTenFileTimer_Timer()
     }
 }
 
-void TopTen::btnRefreshResult_Click()
+void TopResults::ReloadList()
 {
     fileTimer_->start();
 }
@@ -150,21 +152,24 @@ void TopTen::btnRefreshResult_Click()
 // Marked rows go one after another. A row that went, or that the server refused for good, loses
 // its mark; Cancel in the busy window or in a row's question stops the whole batch and leaves
 // the rows not yet sent marked, so that they can be sent later.
-void TopTen::btnSendSelected_Click()
+void TopResults::SendMarkedRows()
 {
     using namespace ResultSending;
-    QPointer<TopTen> self(this);
+    QPointer<TopResults> self(this);
     const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
     QString tail;
     int stored = 0;
     bool noneRefused = true;
     SendCode last = SendOk;
+    // One batch, one reading of the settings: the questions between rows are modal, nothing
+    // changes them meanwhile.
+    const Settings::Snapshot settings = Settings::Snapshot::Load(context_.dataDir);
     for (size_t k = 0; k < results_.size(); ++k) {
         if (!items_[k]->Selected())
             continue;
         // The list may be read afresh while the send waits: the row stays ours meanwhile.
         const std::shared_ptr<Player> row = results_[k];
-        const SendOutcome outcome = SendMarkedRow(*row, tail);
+        const SendOutcome outcome = SendMarkedRow(*row, tail, settings);
         if (!self)
             return;
         last = outcome.code;
@@ -185,13 +190,14 @@ void TopTen::btnSendSelected_Click()
 
 // Sends one row until it went, was refused for good, or the user gave up on it (Cancel: the
 // outcome stays a failure).
-ResultSending::SendOutcome TopTen::SendMarkedRow(const Player& row, QString& tail)
+ResultSending::SendOutcome TopResults::SendMarkedRow(const Player& row, QString& tail,
+    const Settings::Snapshot& settings)
 {
     using namespace ResultSending;
-    QPointer<TopTen> self(this);
+    QPointer<TopResults> self(this);
     const QStringList finishTexts = Translations::GameFinishTexts(context_.lan).split(u'|');
     for (;;) {
-        const SendOutcome outcome = SendFromWindow(this, context_, row, tail);
+        const SendOutcome outcome = SendFromWindow(this, context_, row, tail, settings);
         if (!self || outcome.code != SendFailed)
             return outcome;
         const QString detail = RowDescription(row) + u'\n' + QStringLiteral("Error detail: ") + outcome.ErrorDetail;
@@ -204,13 +210,13 @@ ResultSending::SendOutcome TopTen::SendMarkedRow(const Player& row, QString& tai
     }
 }
 
-QString TopTen::RowDescription(const Player& row)
+QString TopResults::RowDescription(const Player& row)
 {
     return QStringLiteral("%1 %2, %3, %4")
         .arg(row.Name(), row.Surname(), QString::number(row.Score()), Files::DateText(row.GameDate()));
 }
 
-std::shared_ptr<Player> TopTen::PlayerOfFirstMarkedRow() const
+std::shared_ptr<Player> TopResults::PlayerOfFirstMarkedRow() const
 {
     for (size_t k = 0; k < results_.size(); ++k) {
         if (!items_[k]->Selected())
@@ -231,7 +237,7 @@ std::shared_ptr<Player> TopTen::PlayerOfFirstMarkedRow() const
     return nullptr;
 }
 
-void TopTen::btnNewGame_Click()
+void TopResults::RequestNewGame()
 {
     const std::shared_ptr<Player> player = PlayerOfFirstMarkedRow();
     close();

@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "online/resultcoding.h"
-#include "storage/files.h"
-#include "storage/player.h"
+#include "results/player.h"
+#include "results/resultcoding.h"
+#include "results/resultdates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
