@@ -16,7 +16,8 @@
 // It is the part of C++23's std::expected that the program uses, under the same names, so that
 // moving to the standard one is a rename (Expected -> std::expected, Unexpected ->
 // std::unexpected). Reading the value of a failure, or the error of a success, is a bug of the
-// caller: operator* and error() check it with Q_ASSERT only, as the standard leaves it undefined.
+// caller: operator*, value() and error() check it with Q_ASSERT only. (std::expected's value()
+// throws instead; the game throws nothing, since its calls run under Qt's timers and slots.)
 
 template <typename E>
 class Unexpected {
