@@ -11,8 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString value = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    QString reason;
-    const auto fields = ResultCoding::DecodeResult(value, &reason);
+    const auto fields = ResultCoding::DecodeResult(value);
     if (fields) {
         if (fields->size() != ResultCoding::kFieldCount)
             std::abort();
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto again = ResultCoding::DecodeResult(ResultCoding::EncodeResult(*fields));
         if (!again || *again != *fields)
             std::abort();
-    } else if (reason.isEmpty()) {
+    } else if (fields.error().isEmpty()) {
         std::abort();
     }
     return 0;

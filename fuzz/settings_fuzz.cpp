@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Settings::ReadMatchDefault(dataDir);
     Settings::ReadCourseStudentsFolder(dataDir);
 
-    QString error;
     if (Settings::WriteConnectionSettings(dataDir, QStringLiteral("10.0.0.1:3128"), QStringLiteral("žák"),
-                                          QStringLiteral("heslo|<&>"), 2, &error)) {
+                                          QStringLiteral("heslo|<&>"), 2)) {
         // A login just written reads back as written.
         const QString login = Settings::ReadSetting(dataDir, QStringLiteral("settings/connection/login"));
         (void)login;

@@ -14,9 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString path = WriteFuzzFile("pupil.xml", data, size);
     ListStudents(QFileInfo(path).path());
 
-    const auto file = XmlStudentFile::Open(path);
-    if (!file)
+    const auto opened = XmlStudentFile::Open(path);
+    if (!opened)
         return 0;
+    const std::shared_ptr<XmlStudentFile> file = *opened;
     file->Name();
     file->Surname();
     file->School();
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     file->SetPoints(static_cast<int16_t>(points + 1));
     if (file->Close()) {
         const auto again = XmlStudentFile::Open(path);
-        if (!again || again->Points() != static_cast<int16_t>(points + 1))
+        if (!again || (*again)->Points() != static_cast<int16_t>(points + 1))
             std::abort();
     }
     return 0;

@@ -24,9 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The decoder on its own, on the raw bytes as a Result value.
-    QString reason;
-    const auto fields = ResultCoding::DecodeResult(QString::fromLatin1(query), &reason);
-    if (!fields && reason.isEmpty())
+    const auto fields = ResultCoding::DecodeResult(QString::fromLatin1(query));
+    if (!fields && fields.error().isEmpty())
         __builtin_trap();
     if (fields && fields->size() != ResultCoding::kFieldCount)
         __builtin_trap();

@@ -508,6 +508,15 @@ void GameEngine::ClearTickBases()
     lastRoundTick_.reset();
 }
 
+const Line& GameEngine::Lines(int index) const
+{
+    // Read from the ticks and while the window paints, where nothing may be thrown.
+    static const Line outside;
+    const bool onWall = index >= 0 && index < LineCount;
+    Q_ASSERT_X(onWall, "GameEngine::Lines", "line index outside the wall");
+    return onWall ? lines_[static_cast<size_t>(index)] : outside;
+}
+
 QChar GameEngine::RightKey() const
 {
     const Line& line = Lines(CurrentLine());

@@ -111,7 +111,9 @@ public:
     bool TimerStartOn() const { return timerStartOn_; }
     bool TimerMainOn() const { return timerMainOn_; }
     bool TimerRoundOn() const { return timerRoundOn_; }
-    const Line& Lines(int index) const { return lines_.at(static_cast<size_t>(index)); }
+    // The line at `index`, 0 to LineCount - 1; any other index asserts in a debug build and reads
+    // an empty line in a release build.
+    const Line& Lines(int index) const;
     int16_t CurrentLine() const { return currentLine_; }
     Direction CurrentDirection() const { return direction_; }
     int16_t Position() const { return position_; }

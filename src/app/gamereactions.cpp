@@ -114,7 +114,12 @@ void GameReactions::WallChanged()
 
 void GameReactions::LineChanged(int line)
 {
-    displays_.lines.at(static_cast<size_t>(line))->Refresh();
+    // Told from the engine's ticks, where nothing may be thrown: a line off the wall is the
+    // engine's mistake, stopped at the assertion in a debug build and ignored in a release build.
+    const bool onWall = line >= 0 && line < int(displays_.lines.size());
+    Q_ASSERT_X(onWall, "GameReactions::LineChanged", "line index outside the wall");
+    if (onWall)
+        displays_.lines[static_cast<size_t>(line)]->Refresh();
     DescribeCurrentLine();
 }
 

@@ -5,7 +5,6 @@
 #include "field/digitclock.h"
 
 #include <QPainter>
-#include <stdexcept>
 
 #include "field/bitmaps.h"
 #include "field/picturefrombytes.h"
@@ -26,10 +25,13 @@ DigitClock::DigitClock(QWidget* parent)
 
 void DigitClock::SetTime(int32_t NewTime)
 {
-    if (NewTime < 0)
-        throw std::invalid_argument("a clock cannot show a negative time");
-    if (NewTime >= Overflow)
-        throw std::overflow_error("clock time overflows its seconds counter");
+    // Set from the engine's ticks, where nothing may be thrown: a time the clock cannot show is
+    // the caller's mistake, stopped at the assertion in a debug build and refused (the clock
+    // keeps what it shows) in a release build.
+    Q_ASSERT_X(NewTime >= 0, "DigitClock::SetTime", "a clock cannot show a negative time");
+    Q_ASSERT_X(NewTime < Overflow, "DigitClock::SetTime", "clock time overflows its seconds counter");
+    if (NewTime < 0 || NewTime >= Overflow)
+        return;
 
     const int seconds = NewTime / 1000;
     const int hours = seconds / 3600;

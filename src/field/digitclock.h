@@ -19,8 +19,8 @@ public:
 
     explicit DigitClock(QWidget* parent = nullptr);
 
-    // Shows NewTime milliseconds; std::overflow_error from 32 768 000 on, std::invalid_argument
-    // for a negative time.
+    // Shows NewTime milliseconds, from 0 to Overflow - 1. Any other time asserts in a debug build;
+    // a release build keeps the time shown.
     void SetTime(int32_t NewTime);
     void SetBackground(const QPixmap& NewBackground);
     // The six digits of the last time shown.

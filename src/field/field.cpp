@@ -4,7 +4,7 @@
 
 #include "field/field.h"
 
-#include <stdexcept>
+#include <QtGlobal>
 
 namespace {
 
@@ -23,6 +23,17 @@ const ColorRange kBrickColors[] = {
     {184, 207, Rgb{105, 171, 75}},
     {212, 243, Rgb{105, 171, 75}},
 };
+
+// The picture id of a brick token "NNN*word*", or 0 when the token is malformed or names no
+// brick picture.
+int TokenPictureId(const QString& token)
+{
+    if (token.size() < 6 || token.at(3) != u'*')
+        return 0;
+    bool isNumber = false;
+    const int id = token.left(3).toInt(&isNumber);
+    return isNumber && BrickPictureExists(id) ? id : 0;
+}
 
 } // namespace
 
@@ -48,14 +59,12 @@ void Field::SetChar(const QString& token)
         color_ = EmptyColor;
         return;
     }
-    if (token.size() < 6)
-        throw std::invalid_argument("brick token too short: " + token.toStdString());
-    bool isNumber = false;
-    const int id = token.left(3).toInt(&isNumber);
-    if (!isNumber || token.at(3) != u'*')
-        throw std::invalid_argument("brick token without a picture id: " + token.toStdString());
-    if (!BrickPictureExists(id))
-        throw std::invalid_argument("no brick picture " + std::to_string(id));
+    const int id = TokenPictureId(token);
+    // Tokens come from the program's own key sets, and a brick is set inside the engine's timers:
+    // a malformed one asserts in a debug build and leaves the cell as it was in a release build.
+    Q_ASSERT_X(id != 0, "Field::SetChar", qPrintable(QStringLiteral("malformed brick token: ") + token));
+    if (id == 0)
+        return;
 
     word_ = token.mid(4, token.size() - 5);
     pictureId_ = id;

@@ -4,7 +4,7 @@
 
 #include "field/line.h"
 
-#include <stdexcept>
+#include <QtGlobal>
 
 #include "field/randomindex.h"
 
@@ -29,22 +29,22 @@ QChar TypedCharacter(QStringView word)
     return word.isEmpty() ? QChar() : word.front();
 }
 
+// The calls below run inside the engine's timers and key handlers, where an exception would
+// leave Qt's event loop: a caller's mistake stops a debug build at its assertion, and a release
+// build refuses the call (an index outside the row reads as an empty cell) and plays on.
 const Field& Line::FieldAt(int index) const
 {
-    if (index < 0 || index >= FieldCount)
-        throw std::out_of_range("brick cell index " + std::to_string(index));
-    return fields_[static_cast<size_t>(index)];
-}
-
-Field& Line::At(int index)
-{
-    return const_cast<Field&>(std::as_const(*this).FieldAt(index));
+    static const Field outside;
+    const bool inRow = index >= 0 && index < FieldCount;
+    Q_ASSERT_X(inRow, "Line::FieldAt", "brick cell index outside 0 to 9");
+    return inRow ? fields_[static_cast<size_t>(index)] : outside;
 }
 
 void Line::GenerateContent(const QStringList& AvaliableChars, RandomGenerator& random)
 {
+    Q_ASSERT_X(!AvaliableChars.isEmpty(), "Line::GenerateContent", "needs at least one token");
     if (AvaliableChars.isEmpty())
-        throw std::invalid_argument("GenerateContent needs at least one token");
+        return;
     for (auto& field : fields_)
         field.SetChar(AvaliableChars.at(random.RandomIndex(AvaliableChars.size())));
 }
@@ -61,8 +61,9 @@ QString Line::FieldFullChar(int Pointer) const
 
 void Line::EmptyFieldIfMatch(const QString& Char)
 {
+    Q_ASSERT_X(!Char.isEmpty(), "Line::EmptyFieldIfMatch", "needs a character");
     if (Char.isEmpty())
-        throw std::invalid_argument("EmptyFieldIfMatch needs a character");
+        return;
     const QString word = CharacterWord(Char.at(0));
     for (auto& field : fields_) {
         if (field.Char() == word)
@@ -72,7 +73,10 @@ void Line::EmptyFieldIfMatch(const QString& Char)
 
 void Line::SetCharToField(int FieldPointer, const QString& Char)
 {
-    At(FieldPointer).SetChar(Char);
+    const bool inRow = FieldPointer >= 0 && FieldPointer < FieldCount;
+    Q_ASSERT_X(inRow, "Line::SetCharToField", "brick cell index outside 0 to 9");
+    if (inRow)
+        fields_[static_cast<size_t>(FieldPointer)].SetChar(Char);
 }
 
 bool Line::AnyFieldContainChar(const QString& Char) const

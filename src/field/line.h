@@ -12,7 +12,8 @@
 
 class RandomGenerator;
 
-// One row of ten brick cells. Cell indexes outside 0 to 9 throw std::out_of_range.
+// One row of ten brick cells. A cell index outside 0 to 9 is a caller's mistake: it asserts in a
+// debug build; a release build reads an empty cell and writes nothing.
 class Line {
 public:
     static constexpr int FieldCount = 10;
@@ -29,7 +30,6 @@ public:
     const Field& FieldAt(int index) const;
 
 private:
-    Field& At(int index);
     std::array<Field, FieldCount> fields_;
 };
 

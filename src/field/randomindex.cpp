@@ -4,7 +4,7 @@
 
 #include "field/randomindex.h"
 
-#include <stdexcept>
+#include <QtGlobal>
 
 RandomGenerator::RandomGenerator(uint64_t seed)
     : state_(seed)
@@ -22,8 +22,11 @@ uint64_t RandomGenerator::Next()
 
 int RandomGenerator::RandomIndex(int n)
 {
+    // Drawn inside the engine's timers: a count below one is a caller's mistake that asserts in a
+    // debug build and draws 0 in a release build, rather than throw into Qt's event loop.
+    Q_ASSERT_X(n >= 1, "RandomGenerator::RandomIndex", "needs n >= 1");
     if (n < 1)
-        throw std::invalid_argument("RandomIndex needs n >= 1");
+        return 0;
     const uint64_t range = static_cast<uint64_t>(n);
     // Reject the top sliver of the 64-bit range so every index is equally likely.
     const uint64_t limit = UINT64_MAX - (UINT64_MAX % range);

@@ -12,7 +12,7 @@ class RandomGenerator {
 public:
     explicit RandomGenerator(uint64_t seed);
 
-    // A whole number from 0 to n - 1, every value equally likely (n >= 1).
+    // A whole number from 0 to n - 1, every value equally likely (n >= 1; below, 0).
     int RandomIndex(int n);
 
 private:

@@ -35,9 +35,8 @@ void AutoSender::GameFinished(const Player& player)
     const ResultSending::SendSettings settings = ResultSending::ReadSendSettings(stored, player.Language());
     SendQueue::Game game{std::make_shared<Player>(player), player.Language(), settings.match, settings.matchId};
     game.player->SetStuObject(nullptr);
-    QString error;
-    if (!SendQueue(dataDir_).Add(game, &error))
-        qCWarning(lcOnline, "brickwall: the game could not be queued for sending: %s", qUtf8Printable(error));
+    if (const Expected<void> queued = SendQueue(dataDir_).Add(game); !queued)
+        qCWarning(lcOnline, "brickwall: the game could not be queued for sending: %s", qUtf8Printable(queued.error()));
     StartRun(stored);
 }
 

@@ -243,11 +243,11 @@ void Connection::SaveConnection()
 
 void Connection::Store(const QString& proxy, const QString& login, const QString& password)
 {
-    QString error;
-    if (!Settings::WriteConnectionSettings(context_.dataDir, proxy, login, password,
-            static_cast<int16_t>(cTimeout_->currentIndex()), &error)) {
+    const Expected<void> stored = Settings::WriteConnectionSettings(context_.dataDir, proxy, login, password,
+        static_cast<int16_t>(cTimeout_->currentIndex()));
+    if (!stored) {
         // With a proxy the address message, as for a wrong address; without one, the reason.
-        context_.message(this, texts_.value(7), proxy.isEmpty() ? error : texts_.value(4));
+        context_.message(this, texts_.value(7), proxy.isEmpty() ? stored.error() : texts_.value(4));
         return;
     }
     close();

@@ -133,10 +133,9 @@ void GameFinishForm::WriteStudentPoints()
     if (!file || player_->Score() < file->Points())
         return;
     file->SetPoints(player_->Score());
-    QString error;
-    if (!file->Close(&error)) {
+    if (const Expected<void> closed = file->Close(); !closed) {
         context_.message(parentWidget(), texts_.value(0),
-            OnlineTexts::StudentFileNotWritten(context_.lan) + u'\n' + error);
+            OnlineTexts::StudentFileNotWritten(context_.lan) + u'\n' + closed.error());
     }
 }
 

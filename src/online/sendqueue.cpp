@@ -23,34 +23,21 @@ const QString kRecordFormat = QStringLiteral("Game-1.dat");
 // Another copy only reads or writes a small file while it holds the lock.
 constexpr int kLockWaitMs = 5000;
 
-bool Fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-// The lines of the file, without their "\n"; an empty list when there is no file. Nothing when
-// the file cannot be read or is not ours.
-std::optional<std::vector<QByteArray>> ReadLines(const QString& path, QString* error)
+// The lines of the file, without their "\n"; an empty list when there is no file. A failure
+// when the file cannot be read or is not ours.
+Expected<std::vector<QByteArray>> ReadLines(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return std::vector<QByteArray>{};
-    if (info.isSymLink() || !info.isFile()) {
-        Fail(error, QStringLiteral("%1 is not a plain file.").arg(path));
-        return std::nullopt;
-    }
+    if (info.isSymLink() || !info.isFile())
+        return Unexpected(QStringLiteral("%1 is not a plain file.").arg(path));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Fail(error, QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
-        return std::nullopt;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return Unexpected(QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.read(SendQueue::MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() > SendQueue::MaxFileBytes) {
-        Fail(error, QStringLiteral("%1 cannot be read or is larger than %2 bytes.").arg(path).arg(SendQueue::MaxFileBytes));
-        return std::nullopt;
-    }
+    if (file.error() != QFileDevice::NoError || bytes.size() > SendQueue::MaxFileBytes)
+        return Unexpected(QStringLiteral("%1 cannot be read or is larger than %2 bytes.").arg(path).arg(SendQueue::MaxFileBytes));
     std::vector<QByteArray> lines;
     for (const QByteArray& line : bytes.split('\n')) {
         if (!line.isEmpty())
@@ -59,32 +46,42 @@ std::optional<std::vector<QByteArray>> ReadLines(const QString& path, QString* e
     return lines;
 }
 
-bool WriteLines(const QString& path, const std::vector<QByteArray>& lines, QString* error)
+Expected<void> WriteLines(const QString& path, const std::vector<QByteArray>& lines)
 {
     if (lines.empty()) {
         QFile file(path);
-        return !file.exists() || file.remove() || Fail(error, file.errorString());
+        if (file.exists() && !file.remove())
+            return Unexpected(file.errorString());
+        return {};
     }
     QByteArray bytes;
     for (const QByteArray& line : lines)
         bytes += line + '\n';
     if (bytes.size() > SendQueue::MaxFileBytes)
-        return Fail(error, QStringLiteral("%1 would grow beyond %2 bytes.").arg(path).arg(SendQueue::MaxFileBytes));
+        return Unexpected(QStringLiteral("%1 would grow beyond %2 bytes.").arg(path).arg(SendQueue::MaxFileBytes));
     // The file holds pupils' names.
-    return WriteAtomically(path, bytes, error, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return WriteAtomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-bool TakeLock(ResultsLock& lock, QString* error)
+Expected<void> TakeLock(ResultsLock& lock)
 {
     switch (lock.Lock(kLockWaitMs)) {
     case ResultsLock::Outcome::Locked:
-        return true;
+        return {};
     case ResultsLock::Outcome::Busy:
-        return Fail(error, QStringLiteral("Another copy of the game holds %1.").arg(SendQueue::LockFileName));
+        return Unexpected(QStringLiteral("Another copy of the game holds %1.").arg(SendQueue::LockFileName));
     case ResultsLock::Outcome::Failed:
         break;
     }
-    return Fail(error, QStringLiteral("%1 cannot be made.").arg(SendQueue::LockFileName));
+    return Unexpected(QStringLiteral("%1 cannot be made.").arg(SendQueue::LockFileName));
+}
+
+// Takes the lock, then reads the file afresh: another copy may have changed it since.
+Expected<std::vector<QByteArray>> ReadLocked(ResultsLock& lock, const QString& path)
+{
+    if (const Expected<void> locked = TakeLock(lock); !locked)
+        return Unexpected(locked.error());
+    return ReadLines(path);
 }
 
 bool IsLanguageCode(const QByteArray& text)
@@ -133,24 +130,22 @@ std::optional<SendQueue::Game> SendQueue::GameOf(const QByteArray& line)
     return game;
 }
 
-bool SendQueue::Add(const Game& game, QString* error)
+Expected<void> SendQueue::Add(const Game& game)
 {
     if (!game.player || !IsLanguageCode(game.languageCode.toLatin1()))
-        return Fail(error, QStringLiteral("Not a game to send."));
+        return Unexpected(QStringLiteral("Not a game to send."));
     ResultsLock lock(QDir(dataDir_).filePath(QLatin1String(LockFileName)));
-    if (!TakeLock(lock, error))
-        return false;
-    std::optional<std::vector<QByteArray>> lines = ReadLines(FilePath(), error);
+    Expected<std::vector<QByteArray>> lines = ReadLocked(lock, FilePath());
     if (!lines)
-        return false;
+        return Unexpected(lines.error());
     lines->push_back(LineOf(game));
-    return WriteLines(FilePath(), *lines, error);
+    return WriteLines(FilePath(), *lines);
 }
 
 std::vector<SendQueue::Game> SendQueue::Waiting() const
 {
     std::vector<Game> games;
-    const std::optional<std::vector<QByteArray>> lines = ReadLines(FilePath(), nullptr);
+    const Expected<std::vector<QByteArray>> lines = ReadLines(FilePath());
     if (!lines)
         return games;
     for (const QByteArray& line : *lines) {
@@ -167,12 +162,12 @@ SendQueue::Report SendQueue::SendWaiting(const ResultSending::SendSettings& conn
     std::vector<QByteArray> lines;
     {
         ResultsLock lock(QDir(dataDir_).filePath(QLatin1String(LockFileName)));
-        std::optional<std::vector<QByteArray>> read;
-        if (TakeLock(lock, &report.lastError))
-            read = ReadLines(FilePath(), &report.lastError);
-        if (!read)
+        Expected<std::vector<QByteArray>> read = ReadLocked(lock, FilePath());
+        if (!read) {
+            report.lastError = read.error();
             return report;
-        lines = std::move(*read);
+        }
+        lines = *std::move(read);
     }
     Tell(Step::Read);
     for (const QByteArray& line : lines) {
@@ -197,32 +192,32 @@ SendQueue::Report SendQueue::SendWaiting(const ResultSending::SendSettings& conn
         // Taken, or a negative score that no server takes: either way it is done with.
         Tell(Step::Sent);
         // Should this fail, the game stays and is sent once more: the server lists it once.
-        if (!RemoveLine(line, &report.lastError))
+        if (const Expected<void> removed = RemoveLine(line); !removed) {
+            report.lastError = removed.error();
             break;
+        }
         if (outcome.code == SendOk)
             ++report.sent;
         Tell(Step::Removed);
     }
     // The file is only ever replaced whole: it can be read without the lock.
-    const std::optional<std::vector<QByteArray>> left = ReadLines(FilePath(), nullptr);
+    const Expected<std::vector<QByteArray>> left = ReadLines(FilePath());
     report.waiting = left ? int(left->size()) : 0;
     return report;
 }
 
-bool SendQueue::RemoveLine(const QByteArray& line, QString* error)
+Expected<void> SendQueue::RemoveLine(const QByteArray& line)
 {
     // Another copy may have added or sent games since this one read the file: read it afresh.
     ResultsLock lock(QDir(dataDir_).filePath(QLatin1String(LockFileName)));
-    if (!TakeLock(lock, error))
-        return false;
-    std::optional<std::vector<QByteArray>> lines = ReadLines(FilePath(), error);
+    Expected<std::vector<QByteArray>> lines = ReadLocked(lock, FilePath());
     if (!lines)
-        return false;
+        return Unexpected(lines.error());
     const auto at = std::find(lines->begin(), lines->end(), line);
     if (at == lines->end())
-        return true;
+        return {};
     lines->erase(at);
-    return WriteLines(FilePath(), *lines, error);
+    return WriteLines(FilePath(), *lines);
 }
 
 void SendQueue::Tell(Step step) const

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/expected.h"
 #include "online/sendresult.h"
 
 class Player;
@@ -64,9 +65,9 @@ public:
 
     QString FilePath() const;
 
-    // Adds the game at the end; true once the file holding it is in place. The game's record
-    // keeps what the results file keeps (a "|" in a text is left out).
-    bool Add(const Game& game, QString* error = nullptr);
+    // Adds the game at the end; a success once the file holding it is in place. The game's
+    // record keeps what the results file keeps (a "|" in a text is left out).
+    Expected<void> Add(const Game& game);
 
     // The games that can be read, oldest first.
     std::vector<Game> Waiting() const;
@@ -88,7 +89,7 @@ public:
     static std::optional<Game> GameOf(const QByteArray& line);
 
 private:
-    bool RemoveLine(const QByteArray& line, QString* error);
+    Expected<void> RemoveLine(const QByteArray& line);
     void Tell(Step step) const;
 
     QString dataDir_;

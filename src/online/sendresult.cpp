@@ -213,7 +213,7 @@ QString NormalisedProxy(const QString& proxy)
     return numbers.mid(0, 4).join(u'.') + u':' + numbers.at(4);
 }
 
-std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error)
+Expected<SendLimits> LimitsFor(const QString& timeout)
 {
     SendLimits limits;
     if (timeout.isEmpty())
@@ -222,10 +222,8 @@ std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error)
     const qint64 minutes = timeout.toLongLong(&whole);
     const qint64 ms = minutes * 60000;
     if (!whole || minutes < 1 || ms > std::numeric_limits<int32_t>::max()) {
-        if (error)
-            *error = QStringLiteral("The time-out setting \"%1\" is not a whole number of minutes from 1 to 35791.")
-                         .arg(timeout.left(20));
-        return std::nullopt;
+        return Unexpected(QStringLiteral("The time-out setting \"%1\" is not a whole number of minutes from 1 to 35791.")
+                              .arg(timeout.left(20)));
     }
     limits.connectMs = static_cast<int>(ms);
     return limits;
@@ -266,10 +264,9 @@ SendOutcome SendResult(const Player& player, QString& ResponseTail, const SendSe
             true};
     }
 
-    QString limitError;
-    const std::optional<SendLimits> limits = settings.limits ? settings.limits : LimitsFor(settings.timeout, &limitError);
+    const Expected<SendLimits> limits = settings.limits ? *settings.limits : LimitsFor(settings.timeout);
     if (!limits)
-        return {SendFailed, limitError};
+        return {SendFailed, limits.error()};
 
     InitCurlOnce();
     std::unique_ptr<CURL, CurlHandle> handle(Curl::EasyInit());

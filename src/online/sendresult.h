@@ -8,6 +8,8 @@
 #include <atomic>
 #include <optional>
 
+#include "base/expected.h"
+
 namespace Settings {
 class Snapshot;
 }
@@ -82,8 +84,8 @@ SendSettings ReadSendSettings(const Settings::Snapshot& settings, const QString&
 QString NormalisedProxy(const QString& proxy);
 
 // The limits for a time-out setting: empty gives the defaults; a whole number T of minutes from
-// 1 on gives a connect limit of T minutes. Anything else fails with a description in *error.
-std::optional<SendLimits> LimitsFor(const QString& timeout, QString* error = nullptr);
+// 1 on gives a connect limit of T minutes. Anything else fails with a description.
+Expected<SendLimits> LimitsFor(const QString& timeout);
 
 // The Date and Time values: the two blank-separated pieces of the record's date text, with
 // "0:00:00" as the time of a game that ended exactly at midnight.

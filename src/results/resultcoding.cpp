@@ -14,13 +14,6 @@ namespace {
 
 constexpr QChar kSeparator = u'|';
 
-std::optional<QStringList> Fail(QString* reason, const QString& text)
-{
-    if (reason)
-        *reason = text;
-    return std::nullopt;
-}
-
 } // namespace
 
 QString EncodeResultChar(QChar c)
@@ -66,10 +59,10 @@ QString EncodeResult(const QStringList& fields)
     return result;
 }
 
-std::optional<QStringList> DecodeResult(QStringView value, QString* reason)
+Expected<QStringList> DecodeResult(QStringView value)
 {
     if (value.count(kSeparator) != kFieldCount || !value.endsWith(kSeparator))
-        return Fail(reason, QStringLiteral("Result must hold exactly eight fields, each ended by |"));
+        return Unexpected(QStringLiteral("Result must hold exactly eight fields, each ended by |"));
 
     QStringList fields;
     QByteArray bytes;
@@ -78,18 +71,18 @@ std::optional<QStringList> DecodeResult(QStringView value, QString* reason)
         const qsizetype end = value.indexOf(kSeparator, start);
         const QStringView coded = value.sliced(start, end - start);
         if (coded.size() % 3 != 0)
-            return Fail(reason, QStringLiteral("Result field %1 is not a run of three-digit groups").arg(f + 1));
+            return Unexpected(QStringLiteral("Result field %1 is not a run of three-digit groups").arg(f + 1));
         bytes.clear();
         for (qsizetype i = 0; i < coded.size(); i += 3) {
             int group = 0;
             for (qsizetype d = i; d < i + 3; ++d) {
                 const char16_t c = coded[d].unicode();
                 if (c < u'0' || c > u'9')
-                    return Fail(reason, QStringLiteral("Result field %1 holds a character that is not a digit").arg(f + 1));
+                    return Unexpected(QStringLiteral("Result field %1 holds a character that is not a digit").arg(f + 1));
                 group = group * 10 + (c - u'0');
             }
             if (group > 255)
-                return Fail(reason, QStringLiteral("Result field %1 holds a group above 255").arg(f + 1));
+                return Unexpected(QStringLiteral("Result field %1 holds a group above 255").arg(f + 1));
             bytes += static_cast<char>(group ^ ResultMask);
         }
         fields << CodePage::FromCodePage(bytes);

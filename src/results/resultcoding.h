@@ -8,7 +8,8 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
-#include <optional>
+
+#include "base/expected.h"
 
 class Player;
 
@@ -34,8 +35,8 @@ QStringList ResultFields(const Player& player, QStringView versionText);
 // The whole Result value of those fields.
 QString EncodeResult(const QStringList& fields);
 
-// Decodes a Result value into its eight fields. On a malformed value returns nothing and
-// sets *reason to a one-line description.
-std::optional<QStringList> DecodeResult(QStringView value, QString* reason = nullptr);
+// Decodes a Result value into its eight fields. A malformed value fails with a one-line
+// description.
+Expected<QStringList> DecodeResult(QStringView value);
 
 } // namespace ResultCoding

@@ -135,9 +135,9 @@ SubmissionCheck CheckSubmission(const QueryValues& query, ProgramVersion oldestA
     if (!result)
         return Reject(QStringLiteral("Result is missing"));
     QString reason;
-    const std::optional<QStringList> fields = ResultCoding::DecodeResult(*result, &reason);
+    const Expected<QStringList> fields = ResultCoding::DecodeResult(*result);
     if (!fields)
-        return Reject(reason);
+        return Reject(fields.error());
 
     const std::optional<ProgramVersion> version = ProgramVersion::Parse(fields->at(kVersion));
     if (!version)

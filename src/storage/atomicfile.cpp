@@ -7,15 +7,11 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* errorString,
-                     QFileDevice::Permissions permissions)
+Expected<void> WriteAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions)
 {
     // QSaveFile would write to the file a symbolic link points to.
-    if (QFileInfo(path).isSymLink()) {
-        if (errorString)
-            *errorString = QStringLiteral("%1 is a symbolic link").arg(path);
-        return false;
-    }
+    if (QFileInfo(path).isSymLink())
+        return Unexpected(QStringLiteral("%1 is a symbolic link").arg(path));
     QSaveFile file(path);
     bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     if (written && permissions)
@@ -28,7 +24,7 @@ bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* erro
     }
     if (written)
         written = file.commit();
-    if (!written && errorString)
-        *errorString = file.errorString();
-    return written;
+    if (!written)
+        return Unexpected(file.errorString());
+    return {};
 }

@@ -8,9 +8,10 @@
 #include <QFileDevice>
 #include <QString>
 
+#include "base/expected.h"
+
 // Replaces the file at `path` with `bytes`: written aside, then renamed over the old file, so a
 // crash or a full disk leaves the old file whole. Given permissions are set on the new file.
 // A symbolic link at `path` is never written through: that fails.
-// False (and a description) when anything failed; the old file is then as it was.
-bool WriteAtomically(const QString& path, const QByteArray& bytes, QString* errorString = nullptr,
-                     QFileDevice::Permissions permissions = {});
+// A failure carries a description; the old file is then as it was.
+Expected<void> WriteAtomically(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions = {});

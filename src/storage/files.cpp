@@ -4,6 +4,7 @@
 
 #include "storage/files.h"
 
+#include "base/expected.h"
 #include "platform/logging.h"
 #include "storage/atomicfile.h"
 #include "storage/resultslock.h"
@@ -183,7 +184,7 @@ void RetireEarlierFile(const QDir& dir, QFileDevice::Permissions permissions)
             qUtf8Printable(QDir::toNativeSeparators(earlier)), MaxBackupNumber);
         return;
     }
-    if (WriteAtomically(backup, bytes, nullptr, permissions))
+    if (WriteAtomically(backup, bytes, permissions))
         QFile::remove(earlier);
 }
 
@@ -199,30 +200,31 @@ bool TrySave(const Place& place, const ResultList& current, const ResultList& ot
             bytes += "\r\n";
         }
     }
-    if (!WriteAtomically(place.dir.filePath(QLatin1String(ResultsFileName)), bytes, nullptr, PermissionsIn(place)))
+    if (!WriteAtomically(place.dir.filePath(QLatin1String(ResultsFileName)), bytes, PermissionsIn(place)))
         return false;
     RetireEarlierFile(place.dir, PermissionsIn(place));
     return true;
 }
 
 // Takes the results lock; on a failure to take it (not a live holder), asks whether to try
-// again.
-std::optional<Status> Lock(ResultsLock& lock, const Place& place, const SaveOptions& options)
+// again. Fails with Busy or SaveFailed.
+Expected<void, Status> Lock(ResultsLock& lock, const Place& place, const SaveOptions& options)
 {
     for (;;) {
         // A shared folder is the technician's to make: one made by a pupil would be that pupil's.
         const bool there = place.shared ? place.dir.exists() : QDir().mkpath(place.dir.path());
         const ResultsLock::Outcome outcome = there ? lock.Lock(options.lockTimeoutMs) : ResultsLock::Outcome::Failed;
         if (outcome == ResultsLock::Outcome::Locked)
-            return std::nullopt;
+            return {};
         if (outcome == ResultsLock::Outcome::Busy)
-            return Status::Busy;
+            return Unexpected(Status::Busy);
         if (!AskAgain(options))
-            return Status::SaveFailed;
+            return Unexpected(Status::SaveFailed);
     }
 }
 
-// Reads, merges (through `merge`, given the lists read) and writes under the lock. The lock is
+// Reads, merges (through `merge`, given the lists read, failing with ReadFailed when the file
+// cannot be read) and writes under the lock. The lock is
 // let go before the user is asked to try again, so that another copy is never kept waiting on
 // the question.
 template <typename Merge>
@@ -232,12 +234,12 @@ Status ReadMergeWrite(const QString& dataDir, const SaveOptions& options, Merge 
     const QDate today = TodayOf(options.today);
     for (;;) {
         ResultsLock lock(place.dir.filePath(QLatin1String(LockFileName)), GroupShares(place) ? SharedLockMode : 0600);
-        if (const std::optional<Status> failed = Lock(lock, place, options))
-            return *failed;
+        if (const Expected<void, Status> locked = Lock(lock, place, options); !locked)
+            return locked.error();
         RemoveLeftovers(place.dir);
-        std::optional<Lists> lists = merge(place.dir, today);
+        const Expected<Lists, Status> lists = merge(place.dir, today);
         if (!lists)
-            return Status::ReadFailed;
+            return lists.error();
         if (TrySave(place, lists->current, lists->others, today))
             return Status::Ok;
         lock.Unlock();
@@ -265,10 +267,10 @@ Status AddResult(const QString& dataDir, const std::shared_ptr<Player>& player, 
 {
     if (!player)
         return Status::SaveFailed;
-    return ReadMergeWrite(dataDir, options, [&](const QDir& dir, QDate today) -> std::optional<Lists> {
+    return ReadMergeWrite(dataDir, options, [&](const QDir& dir, QDate today) -> Expected<Lists, Status> {
         const FileContent content = ReadResultsFiles(dir);
         if (content.status == Status::ReadFailed)
-            return std::nullopt;
+            return Unexpected(Status::ReadFailed);
         Lists lists = SplitRecords(content.records, player->Language(), today);
         MergeResult(lists.current, player);
         return lists;
@@ -288,7 +290,7 @@ LoadResult LoadOtherLanguageResults(const QString& dataDir, const QString& langu
 Status SaveResults(const QString& dataDir, const ResultList& current, const ResultList& others,
     const SaveOptions& options)
 {
-    return ReadMergeWrite(dataDir, options, [&](const QDir&, QDate) -> std::optional<Lists> {
+    return ReadMergeWrite(dataDir, options, [&](const QDir&, QDate) -> Expected<Lists, Status> {
         return Lists{current, others};
     });
 }

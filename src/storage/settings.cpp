@@ -55,14 +55,12 @@ void LoadLayer(const QString& path, const QString& folder, Layer& layer)
 {
     if (path.isEmpty())
         return;
-    QString error;
-    bool missing = false;
-    const std::optional<Document> doc = LoadDocument(path, false, &error, &missing);
-    if (!doc) {
-        if (!missing)
-            WarnOnce(path, error);
+    const Expected<std::optional<Document>> loaded = LoadDocument(path, false);
+    if (!loaded)
+        WarnOnce(path, loaded.error());
+    if (!loaded || !*loaded)
         return;
-    }
+    const std::optional<Document>& doc = *loaded;
     const pugi::xml_parse_result parsed
         = layer.xml.load_buffer(doc->text.constData(), size_t(doc->text.size()), ReadFlags, pugi::encoding_utf8);
     if (!parsed) {
@@ -140,13 +138,12 @@ std::optional<Found> Lookup(const Layer& pupil, std::optional<Layer>& pc, const 
 }
 
 // Replaces the file with `bytes` (written aside, then renamed over it), owner-only.
-bool SaveOwnerOnly(const QString& path, const QByteArray& bytes, QString* error)
+Expected<void> SaveOwnerOnly(const QString& path, const QByteArray& bytes)
 {
-    QString reason;
-    const bool ok = WriteAtomically(path, bytes, &reason, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (!ok && error)
-        *error = QStringLiteral("The settings file cannot be written: %1").arg(reason);
-    return ok;
+    const Expected<void> written = WriteAtomically(path, bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!written)
+        return Unexpected(QStringLiteral("The settings file cannot be written: %1").arg(written.error()));
+    return {};
 }
 
 // What a pupil's first start writes: only the starting language of the pupil's locale, and that
@@ -162,20 +159,35 @@ QByteArray DefaultDocument(std::optional<int16_t> language)
 
 constexpr std::array<const char*, 4> ConnectionNames{"proxy", "timeout", "login", "passwd"};
 
-// The parsed document of a file about to be written, or a description of why it cannot be.
-std::optional<QString> ParseForWriting(const Document& doc, pugi::xml_document& xml)
+// Parses a file about to be written into `xml`, or says why it cannot be written.
+Expected<void> ParseForWriting(const Document& doc, pugi::xml_document& xml)
 {
+    const QString unreadable = QStringLiteral("The settings file is not a readable XML document.");
+    // pugixml reports no memory by throwing: stopped here, where it is a file that cannot be written.
     try {
         if (!xml.load_buffer(doc.text.constData(), size_t(doc.text.size()), pugi::parse_default, pugi::encoding_utf8))
-            return QStringLiteral("The settings file is not a readable XML document.");
+            return Unexpected(unreadable);
     } catch (const std::exception&) {
-        return QStringLiteral("The settings file is not a readable XML document.");
+        return Unexpected(unreadable);
     }
     if (XmlDepth(xml) > MaxXmlDepth)
-        return QStringLiteral("The settings file is nested more than %1 levels deep.").arg(MaxXmlDepth);
+        return Unexpected(QStringLiteral("The settings file is nested more than %1 levels deep.").arg(MaxXmlDepth));
     if (!xml.child("settings"))
-        return QStringLiteral("The settings file has no settings element.");
-    return std::nullopt;
+        return Unexpected(QStringLiteral("The settings file has no settings element."));
+    return {};
+}
+
+// The pupil's settings file about to be written, parsed into `xml`, or why it cannot be written.
+Expected<Document> LoadForWriting(const QString& path, pugi::xml_document& xml)
+{
+    Expected<std::optional<Document>> loaded = LoadDocument(path, true);
+    if (!loaded)
+        return Unexpected(loaded.error());
+    if (!*loaded)
+        return Unexpected(QStringLiteral("The settings file does not exist."));
+    if (const Expected<void> parsed = ParseForWriting(**loaded, xml); !parsed)
+        return Unexpected(parsed.error());
+    return **std::move(loaded);
 }
 
 } // namespace
@@ -325,20 +337,13 @@ bool IsMatchFlag(const QString& text)
     return text.toLower() == QStringLiteral("true");
 }
 
-bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const QString& login,
-    const QString& password, int16_t timeoutPosition, QString* error)
+Expected<void> WriteConnectionSettings(const QString& dataDir, const QString& proxy, const QString& login,
+    const QString& password, int16_t timeoutPosition)
 {
-    auto fail = [error](const QString& message) {
-        if (error)
-            *error = message;
-        return false;
-    };
-    const std::optional<Document> doc = LoadDocument(SettingsFilePath(dataDir), true, error);
-    if (!doc)
-        return false;
     pugi::xml_document xml;
-    if (const std::optional<QString> refused = ParseForWriting(*doc, xml))
-        return fail(*refused);
+    const Expected<Document> doc = LoadForWriting(SettingsFilePath(dataDir), xml);
+    if (!doc)
+        return Unexpected(doc.error());
 
     static const std::array<const char*, 4> timeouts{"1", "5", "10", "15"};
     const auto valueOf = [&](std::string_view name) -> std::optional<QString> {
@@ -368,11 +373,11 @@ bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const
             continue;
         const std::optional<QByteArray> content = ElementText(*value, doc->encoding);
         if (!content)
-            return fail(QStringLiteral("The %1 holds a character that the settings file cannot store.")
+            return Unexpected(QStringLiteral("The %1 holds a character that the settings file cannot store.")
                             .arg(QString::fromUtf8(name.data(), qsizetype(name.size()))));
         std::optional<Edit> edit = ReplaceContent(doc->text, child, *content);
         if (!edit)
-            return fail(QStringLiteral("The settings file's connection element cannot be located."));
+            return Unexpected(QStringLiteral("The settings file's connection element cannot be located."));
         edits.push_back(std::move(*edit));
     }
 
@@ -387,7 +392,7 @@ bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const
             continue;
         const std::optional<QByteArray> content = ElementText(*value, doc->encoding);
         if (!content)
-            return fail(QStringLiteral("The %1 holds a character that the settings file cannot store.")
+            return Unexpected(QStringLiteral("The %1 holds a character that the settings file cannot store.")
                             .arg(QString::fromLatin1(ConnectionNames[i])));
         added += indent + "<" + ConnectionNames[i] + ">" + *content + "</" + ConnectionNames[i] + ">";
     }
@@ -395,7 +400,7 @@ bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const
         const QByteArray markup = connection ? added : "  <connection>" + added + "\n  </connection>\n";
         std::optional<Edit> edit = AppendContent(doc->text, connection ? connection : settings, markup);
         if (!edit)
-            return fail(QStringLiteral("The settings file's connection element cannot be located."));
+            return Unexpected(QStringLiteral("The settings file's connection element cannot be located."));
         edits.push_back(std::move(*edit));
     }
 
@@ -407,11 +412,11 @@ bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const
 
     pugi::xml_document check;
     if (!check.load_buffer(text.constData(), size_t(text.size()), pugi::parse_default, pugi::encoding_utf8))
-        return fail(QStringLiteral("The connection settings could not be placed in the settings file."));
+        return Unexpected(QStringLiteral("The connection settings could not be placed in the settings file."));
     const std::optional<QByteArray> bytes = EncodeDocument(*doc, text);
     if (!bytes)
-        return fail(QStringLiteral("The connection settings cannot be stored in the settings file's encoding."));
-    return SaveOwnerOnly(SettingsFilePath(dataDir), *bytes, error);
+        return Unexpected(QStringLiteral("The connection settings cannot be stored in the settings file's encoding."));
+    return SaveOwnerOnly(SettingsFilePath(dataDir), *bytes);
 }
 
 int16_t LanguageForLocale(const QString& localeName)
@@ -441,7 +446,7 @@ bool EnsureSettingsFile(const QString& dataDir, const QString& systemLocaleName)
     std::optional<int16_t> language;
     if (!FindSetting(dataDir, QStringLiteral("settings/language/default")))
         language = LanguageForLocale(systemLocaleName);
-    return SaveOwnerOnly(path, DefaultDocument(language), nullptr);
+    return bool(SaveOwnerOnly(path, DefaultDocument(language)));
 }
 
 QString ReadCourseStudentsFolder(const QString& dataDir)

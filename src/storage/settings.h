@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "base/expected.h"
+
 // The settings file Game.ini in the data folder: despite its name an XML document
 //
 //   settings
@@ -107,11 +109,10 @@ bool IsMatchFlag(const QString& text);
 // added at the end of its parent. Time-out positions 0 to 3 store "1", "5", "10", "15"; any
 // other position leaves the stored time-out as it was (and adds none). The PC's file is never
 // written. The file is replaced atomically and left readable and writable by its owner only
-// (0600). Returns false, with a description in *error that never holds a stored value, when the
-// file is missing, unusable, has no settings element, or cannot be written; the file is then
-// unchanged.
-[[nodiscard]] bool WriteConnectionSettings(const QString& dataDir, const QString& proxy, const QString& login,
-    const QString& password, int16_t timeoutPosition, QString* error = nullptr);
+// (0600). Fails, with a description that never holds a stored value, when the file is missing,
+// unusable, has no settings element, or cannot be written; the file is then unchanged.
+Expected<void> WriteConnectionSettings(const QString& dataDir, const QString& proxy, const QString& login,
+    const QString& password, int16_t timeoutPosition);
 
 // The starting language for a system locale name such as "cs_CZ" or "de_AT.UTF-8":
 // cs 0, de 1, pl 2, sk 3, anything else 4 (English).

@@ -198,31 +198,24 @@ bool Encodable(char32_t c, const QByteArray& encoding)
     return !decoder.hasError() && back == one;
 }
 
-} // namespace
-
-std::optional<Document> LoadDocument(const QString& path, bool exact, QString* error, bool* missing)
+// The file's bytes, at most MaxFileBytes of them.
+Expected<QByteArray> ReadBytes(QFile& file)
 {
-    auto fail = [error](const QString& message) -> std::optional<Document> {
-        if (error)
-            *error = message;
-        return std::nullopt;
-    };
-    QFile file(path);
-    if (missing)
-        *missing = !file.exists();
-    if (!file.exists())
-        return fail(QStringLiteral("The settings file does not exist."));
     const QString tooLarge = QStringLiteral("The settings file is larger than %1 bytes.").arg(MaxFileBytes);
     if (file.size() > MaxFileBytes)
-        return fail(tooLarge);
+        return Unexpected(tooLarge);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
+        return Unexpected(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
     const QByteArray bytes = file.read(MaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
+        return Unexpected(QStringLiteral("The settings file cannot be read: %1").arg(file.errorString()));
     if (bytes.size() > MaxFileBytes)
-        return fail(tooLarge);
+        return Unexpected(tooLarge);
+    return bytes;
+}
 
+Expected<Document> Decode(const QByteArray& bytes, bool exact)
+{
     Document doc;
     DetectEncoding(bytes, doc.bom, doc.encoding);
     const QByteArray body = bytes.mid(doc.bom.size());
@@ -233,7 +226,7 @@ std::optional<Document> LoadDocument(const QString& path, bool exact, QString* e
     QStringDecoder decoder(doc.encoding.constData());
     if (!decoder.isValid()) {
         if (exact)
-            return fail(QStringLiteral("The settings file's encoding is not known: %1").arg(QString::fromLatin1(doc.encoding)));
+            return Unexpected(QStringLiteral("The settings file's encoding is not known: %1").arg(QString::fromLatin1(doc.encoding)));
         // Reading only: the values the program reads are plain ASCII in any single-byte encoding.
         doc.text = body;
         return doc;
@@ -243,10 +236,26 @@ std::optional<Document> LoadDocument(const QString& path, bool exact, QString* e
         QStringEncoder encoder(doc.encoding.constData());
         const QByteArray again = encoder.encode(decoded);
         if (decoder.hasError() || encoder.hasError() || again != body)
-            return fail(QStringLiteral("The settings file holds bytes its encoding does not define."));
+            return Unexpected(QStringLiteral("The settings file holds bytes its encoding does not define."));
     }
     doc.text = decoded.toUtf8();
     return doc;
+}
+
+} // namespace
+
+Expected<std::optional<Document>> LoadDocument(const QString& path, bool exact)
+{
+    QFile file(path);
+    if (!file.exists())
+        return std::optional<Document>();
+    const Expected<QByteArray> bytes = ReadBytes(file);
+    if (!bytes)
+        return Unexpected(bytes.error());
+    Expected<Document> doc = Decode(*bytes, exact);
+    if (!doc)
+        return Unexpected(doc.error());
+    return std::optional<Document>(*std::move(doc));
 }
 
 std::optional<QByteArray> ElementText(const QString& value, const QByteArray& encoding)

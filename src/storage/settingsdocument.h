@@ -11,6 +11,8 @@
 #include <optional>
 #include <pugixml.hpp>
 
+#include "base/expected.h"
+
 // The settings file as an XML document in UTF-8, and the edits that put values back into its text
 // without moving any other byte. Used by the settings routines only.
 namespace Settings {
@@ -22,10 +24,11 @@ struct Document {
     QByteArray text;     // the document without its byte-order mark, as UTF-8
 };
 
-// Reads the settings file at `path`. With `exact`, a file that would not come back byte for byte
-// from its decoded text (an encoding Qt does not know, bytes the code page does not define) fails.
-// `*missing` tells a file that is not there from one that cannot be used.
-std::optional<Document> LoadDocument(const QString& path, bool exact, QString* error, bool* missing = nullptr);
+// Reads the settings file at `path`: no document when there is no file (a reader finds nothing in
+// it, a writer has nothing to write into), a failure when there is one that cannot be used. With
+// `exact`, a file that would not come back byte for byte from its decoded text (an encoding Qt
+// does not know, bytes the code page does not define) fails.
+Expected<std::optional<Document>> LoadDocument(const QString& path, bool exact);
 
 // The document text in the file's own encoding, with its byte-order mark; none when a character
 // cannot be stored in that encoding.

@@ -34,5 +34,5 @@ std::shared_ptr<XmlStudentFile> ChooseStudentFile(const QString& folder, QWidget
 
     if (dialog.exec() != QDialog::Accepted || list->currentRow() < 0)
         return nullptr;
-    return XmlStudentFile::Open(students[static_cast<size_t>(list->currentRow())].path);
+    return XmlStudentFile::Open(students[static_cast<size_t>(list->currentRow())].path).value_or(nullptr);
 }

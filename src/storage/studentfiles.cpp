@@ -29,36 +29,36 @@ public:
     QByteArray bytes;
 };
 
-std::unique_ptr<pugi::xml_document> LoadDocument(const QString& path, QString* errorString)
+Expected<std::unique_ptr<pugi::xml_document>> ParseDocument(const QByteArray& bytes)
 {
-    auto fail = [errorString](const QString& why) -> std::unique_ptr<pugi::xml_document> {
-        if (errorString)
-            *errorString = why;
-        return nullptr;
-    };
+    auto document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed = document->load_buffer(bytes.constData(),
+        static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype);
+    if (!parsed)
+        return Unexpected(QString::fromUtf8(parsed.description()));
+    if (XmlDepth(*document) > MaxXmlDepth)
+        return Unexpected(QStringLiteral("nested more than %1 levels deep").arg(MaxXmlDepth));
+    if (!document->child(kRoot))
+        return Unexpected(QStringLiteral("no <student> element"));
+    return document;
+}
+
+Expected<std::unique_ptr<pugi::xml_document>> LoadDocument(const QString& path)
+{
     // Parsed, a file takes some twenty times its size in memory: a folder of huge files must not
     // take the PC's. Refused files are never opened for writing, so they stay as they are.
     const QString tooLarge = QStringLiteral("larger than %1 bytes, not a pupil's file").arg(MaxStudentFileBytes);
     QFile file(path);
     if (file.size() > MaxStudentFileBytes)
-        return fail(tooLarge);
+        return Unexpected(tooLarge);
     if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+        return Unexpected(file.errorString());
     const QByteArray bytes = file.read(MaxStudentFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+        return Unexpected(file.errorString());
     if (bytes.size() > MaxStudentFileBytes)
-        return fail(tooLarge);
-    auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = document->load_buffer(bytes.constData(),
-        static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype);
-    if (!parsed)
-        return fail(QString::fromUtf8(parsed.description()));
-    if (XmlDepth(*document) > MaxXmlDepth)
-        return fail(QStringLiteral("nested more than %1 levels deep").arg(MaxXmlDepth));
-    if (!document->child(kRoot))
-        return fail(QStringLiteral("no <student> element"));
-    return document;
+        return Unexpected(tooLarge);
+    return ParseDocument(bytes);
 }
 
 QString ChildText(const pugi::xml_document& document, const char* element)
@@ -76,14 +76,14 @@ XmlStudentFile::XmlStudentFile(QString path, std::unique_ptr<pugi::xml_document>
 
 XmlStudentFile::~XmlStudentFile() = default;
 
-std::shared_ptr<XmlStudentFile> XmlStudentFile::Open(const QString& path, QString* errorString)
+Expected<std::shared_ptr<XmlStudentFile>> XmlStudentFile::Open(const QString& path)
 {
     if (path.isEmpty())
-        return nullptr;
-    auto document = LoadDocument(path, errorString);
+        return Unexpected("no file named");
+    auto document = LoadDocument(path);
     if (!document)
-        return nullptr;
-    return std::shared_ptr<XmlStudentFile>(new XmlStudentFile(path, std::move(document)));
+        return Unexpected(document.error());
+    return std::shared_ptr<XmlStudentFile>(new XmlStudentFile(path, *std::move(document)));
 }
 
 QString XmlStudentFile::DefaultValue() const
@@ -132,17 +132,17 @@ void XmlStudentFile::SetPoints(int16_t points)
     node.text().set(static_cast<int>(points));
 }
 
-bool XmlStudentFile::Close(QString* errorString)
+Expected<void> XmlStudentFile::Close()
 {
     ByteWriter out;
+    // pugixml reports no memory by throwing: stopped here, so the window that closes the file
+    // shows it as a failed write.
     try {
         document_->save(out, "  ", pugi::format_default, pugi::encoding_utf8);
     } catch (const std::bad_alloc&) {
-        if (errorString)
-            *errorString = QStringLiteral("out of memory");
-        return false;
+        return Unexpected("out of memory");
     }
-    return WriteAtomically(path_, out.bytes, errorString);
+    return WriteAtomically(path_, out.bytes);
 }
 
 std::vector<StudentEntry> ListStudents(const QString& folder)
@@ -154,15 +154,14 @@ std::vector<StudentEntry> ListStudents(const QString& folder)
     const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& fileName : files) {
         const QString path = dir.filePath(fileName);
-        QString why;
-        const auto document = LoadDocument(path, &why);
+        const auto document = LoadDocument(path);
         if (!document) {
             // The list has no place for it: tell whoever looks after the course's folder.
             qCWarning(lcStorage, "brickwall: %s is left out: %s", qUtf8Printable(QDir::toNativeSeparators(path)),
-                qUtf8Printable(why));
+                qUtf8Printable(document.error()));
             continue;
         }
-        students.push_back({ChildText(*document, "name"), ChildText(*document, "surname"), path});
+        students.push_back({ChildText(**document, "name"), ChildText(**document, "surname"), path});
     }
     QCollator collator;
     std::stable_sort(students.begin(), students.end(), [&](const StudentEntry& a, const StudentEntry& b) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/expected.h"
 #include "results/studentfile.h"
 
 namespace pugi {
@@ -33,8 +34,8 @@ inline constexpr qint64 MaxStudentFileBytes = 256 * 1024;
 
 class XmlStudentFile : public StudentFile {
 public:
-    // The file at `path`, or nothing when it cannot be read or holds no <student>.
-    static std::shared_ptr<XmlStudentFile> Open(const QString& path, QString* errorString = nullptr);
+    // The file at `path` (never null), or why not: no path, it cannot be read or holds no <student>.
+    static Expected<std::shared_ptr<XmlStudentFile>> Open(const QString& path);
 
     ~XmlStudentFile() override;
     XmlStudentFile(const XmlStudentFile&) = delete;
@@ -52,9 +53,9 @@ public:
     int Points() const;
     void SetPoints(int16_t points);
 
-    // Writes the file (through a file written aside and renamed over it). False when the
-    // write failed; the file on disk is then as it was.
-    bool Close(QString* errorString = nullptr);
+    // Writes the file (through a file written aside and renamed over it). When the write
+    // failed, the file on disk is as it was.
+    Expected<void> Close();
 
 private:
     XmlStudentFile(QString path, std::unique_ptr<pugi::xml_document> document);

@@ -51,9 +51,13 @@ void DisplaysTest::clockShowsDigitsInSlots()
 void DisplaysTest::clockRejectsTimesItCannotShow()
 {
     DigitClock clock;
+#ifndef QT_NO_DEBUG
+    QSKIP("a debug build stops at the clock's assertion; the refusal is a release build's");
+#endif
+    // Set from the engine's ticks: a time it cannot show is refused, never thrown.
     clock.SetTime(65432);
-    QVERIFY_THROWS_EXCEPTION(std::overflow_error, clock.SetTime(32768000));
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, clock.SetTime(-1));
+    clock.SetTime(32768000);
+    clock.SetTime(-1);
     QCOMPARE(clock.TimeString(), QStringLiteral("001054"));
 }
 

@@ -73,7 +73,7 @@ TEST(Field, MalformedTokensAreRejected)
 {
     for (const char* bad : {"a", "203*a", "abc*a*", "999*a*", "030*a*", "20a*x*"}) {
         Field field;
-        EXPECT_THROW(field.SetChar(QString::fromUtf8(bad)), std::invalid_argument) << bad;
+        EXPECT_DEBUG_DEATH(field.SetChar(QString::fromUtf8(bad)), "malformed brick token") << bad;
         EXPECT_TRUE(field.IsEmpty()) << bad;
     }
 }
@@ -126,14 +126,22 @@ TEST(Line, GenerateContentFillsAllCells)
     EXPECT_TRUE(line.IsEmpty());
 }
 
+// These calls run inside the engine's timers, where nothing may be thrown: a caller's mistake
+// stops a debug build at its assertion (a death test there), and a release build refuses it
+// (the statement runs here) leaving the line as it was.
 TEST(Line, CallerErrorsAreReported)
 {
     RandomGenerator random(5);
     Line line;
-    EXPECT_THROW(line.GenerateContent({}, random), std::invalid_argument);
-    EXPECT_THROW(line.EmptyFieldIfMatch(""), std::invalid_argument);
-    EXPECT_THROW(line.FieldChar(10), std::out_of_range);
-    EXPECT_THROW(line.SetCharToField(-1, ""), std::out_of_range);
+    line.GenerateContent({"203*a*"}, random);
+    EXPECT_DEBUG_DEATH(line.GenerateContent({}, random), "at least one token");
+    EXPECT_DEBUG_DEATH(line.EmptyFieldIfMatch(""), "needs a character");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(line.FieldChar(10), ""), "outside 0 to 9");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(line.FieldFullChar(-1), ""), "outside 0 to 9");
+    EXPECT_DEBUG_DEATH(line.SetCharToField(-1, ""), "outside 0 to 9");
+    EXPECT_DEBUG_DEATH(line.SetCharToField(Line::FieldCount, ""), "outside 0 to 9");
+    for (int i = 0; i < Line::FieldCount; ++i)
+        EXPECT_EQ(line.FieldFullChar(i), "203*a*") << i;
 }
 
 } // namespace

@@ -16,7 +16,10 @@ TEST(RandomIndex, OneIsAlwaysZeroAndBadCountIsAnError)
     RandomGenerator random(1);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(random.RandomIndex(1), 0);
-    EXPECT_THROW(random.RandomIndex(0), std::invalid_argument);
+    // Drawn inside the engine's timers: a debug build stops at the assertion, a release build
+    // draws 0 rather than throw.
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(random.RandomIndex(0), 0), "needs n >= 1");
+    EXPECT_DEBUG_DEATH(EXPECT_EQ(random.RandomIndex(-3), 0), "needs n >= 1");
 }
 
 // Every token of the longest key set must be drawn, the last ones as often as the first.

@@ -272,7 +272,7 @@ void OnlineWindowsTest::endOfGameWindowWritesThePupilsPoints()
                    "<school>ZŠ</school><birthyear>2015</birthyear><points>120</points></student>\n");
         file.close();
         auto player = Record(QStringLiteral("Jana"), c.score, 5, QDate::currentDate());
-        player->SetStuObject(XmlStudentFile::Open(path));
+        player->SetStuObject(XmlStudentFile::Open(path).value_or(nullptr));
         QVERIFY(player->IsStuObject());
         if (c.folderGone)
             QVERIFY(QDir(folder).removeRecursively());
@@ -287,7 +287,7 @@ void OnlineWindowsTest::endOfGameWindowWritesThePupilsPoints()
             continue;
         }
         QVERIFY(user.messages.isEmpty());
-        QCOMPARE(XmlStudentFile::Open(path)->Points(), c.written ? c.score : 120);
+        QCOMPARE(XmlStudentFile::Open(path).value()->Points(), c.written ? c.score : 120);
     }
 }
 

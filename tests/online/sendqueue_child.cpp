@@ -58,9 +58,8 @@ int Add(const QString& dataDir, int count, const QString& tag)
         player->SetLanguage(QStringLiteral("CZ"));
         player->SetMajorVer(BRICKWALL_VERSION_MAJOR);
         player->SetMinorVer(BRICKWALL_VERSION_MINOR);
-        QString error;
-        if (!queue.Add({player, QStringLiteral("CZ"), false, {}}, &error)) {
-            std::printf("failed %d %s\n", i, qPrintable(error));
+        if (const auto added = queue.Add({player, QStringLiteral("CZ"), false, {}}); !added) {
+            std::printf("failed %d %s\n", i, qPrintable(added.error()));
             return 1;
         }
         std::printf("added %d\n", i);

@@ -227,8 +227,9 @@ TEST(SendQueueRun, WhatAnotherCopyAddsAndWhatCannotBeReadStays)
     bytes += "2 a later format\n";
     Put(queue.FilePath(), bytes);
     queue.SetSender([&](const Player& player, const SendSettings&, const std::atomic<bool>*) {
-        if (player.Name() == QLatin1String("A"))
+        if (player.Name() == QLatin1String("A")) {
             EXPECT_TRUE(SendQueue(data.path()).Add(Game(QStringLiteral("B"))));
+        }
         return kOk;
     });
     const SendQueue::Report report = queue.SendWaiting({});
@@ -268,9 +269,9 @@ TEST(SendQueueFile, IsOwnerOnlyAndAFileNotOursIsNeitherReadNorWritten)
         SendQueue queue(data.path());
         c.make(data.path(), queue.FilePath());
         const QByteArray before = Bytes(QDir(data.path()).filePath("elsewhere")) + Bytes(queue.FilePath());
-        QString error;
-        EXPECT_FALSE(queue.Add(Game(QStringLiteral("A")), &error));
-        EXPECT_FALSE(error.isEmpty());
+        const Expected<void> added = queue.Add(Game(QStringLiteral("A")));
+        ASSERT_FALSE(added);
+        EXPECT_FALSE(added.error().isEmpty());
         EXPECT_TRUE(queue.Waiting().empty());
         int sends = 0;
         queue.SetSender([&](const Player&, const SendSettings&, const std::atomic<bool>*) {

@@ -105,11 +105,10 @@ TEST(ResultUrl, TimeOutSettingGivesTheLimits)
     } cases[] = {{"", 60000}, {"1", 60000}, {"5", 300000}, {"15", 900000}, {"35791", 2147460000},
                  {"35792", 0}, {"0", 0}, {"-1", 0}, {"abc", 0}, {"5 min", 0}};
     for (const auto& c : cases) {
-        QString error;
-        const auto limits = LimitsFor(QString::fromLatin1(c.setting), &error);
+        const auto limits = LimitsFor(QString::fromLatin1(c.setting));
         if (c.connectMs == 0) {
-            EXPECT_FALSE(limits) << c.setting;
-            EXPECT_FALSE(error.isEmpty()) << c.setting;
+            ASSERT_FALSE(limits) << c.setting;
+            EXPECT_FALSE(limits.error().isEmpty()) << c.setting;
             continue;
         }
         ASSERT_TRUE(limits) << c.setting;

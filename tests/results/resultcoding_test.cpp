@@ -45,9 +45,8 @@ TEST(ResultCoding, WholeRecordRoundTripsWithEveryNationalLetter)
     EXPECT_TRUE(result.contains(QStringLiteral("||"))); // the empty school
     EXPECT_EQ(result.front(), EncodeResultChar(u'Ž').front());
 
-    QString reason;
-    const auto decoded = DecodeResult(result, &reason);
-    ASSERT_TRUE(decoded) << reason.toStdString();
+    const auto decoded = DecodeResult(result);
+    ASSERT_TRUE(decoded) << decoded.error().toStdString();
     EXPECT_EQ(*decoded, fields);
 }
 
@@ -68,8 +67,8 @@ TEST(ResultCoding, MalformedValuesGiveAReason)
         {QStringLiteral("١٢٣||||||||"), "not a digit"}, // other digits than 0-9
     };
     for (const auto& c : cases) {
-        QString reason;
-        EXPECT_FALSE(DecodeResult(c.value, &reason)) << c.value.toStdString();
-        EXPECT_TRUE(reason.contains(QLatin1String(c.reason))) << reason.toStdString();
+        const auto decoded = DecodeResult(c.value);
+        ASSERT_FALSE(decoded) << c.value.toStdString();
+        EXPECT_TRUE(decoded.error().contains(QLatin1String(c.reason))) << decoded.error().toStdString();
     }
 }

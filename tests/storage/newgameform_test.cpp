@@ -226,7 +226,7 @@ void NewGameFormTest::studentFileFillsAndLocksTheEntries()
     QString askedFolder;
     FormFixture f(context, [&](const QString& folder, QWidget*) {
         askedFolder = folder;
-        return XmlStudentFile::Open(path);
+        return XmlStudentFile::Open(path).value_or(nullptr);
     });
     QCOMPARE(askedFolder, students.path());
     QVERIFY(f.form->StudentLoaded());

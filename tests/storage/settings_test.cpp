@@ -98,9 +98,9 @@ TEST_F(SettingsFile, MissingFileReadsAsDefaultsAndCannotBeWritten)
         EXPECT_TRUE(Read(path).isEmpty()) << path;
     EXPECT_TRUE(ReadCourseStudentsFolder(Dir()).isEmpty());
 
-    QString error;
-    EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Expected<void> written = WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1);
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_FALSE(QFile::exists(Path()));
 }
 
@@ -190,8 +190,8 @@ TEST_F(SettingsFile, WritingChangesOnlyTheConnectionTextsByteForByte)
     EXPECT_TRUE(ReadMatchDefault(Dir()));
     EXPECT_EQ(Read("settings/match/id"), Lit("Jaro & léto"));
 
-    QString error;
-    ASSERT_TRUE(WriteConnectionSettings(Dir(), "192.168.0.1:8080", "anna", "p&s<s>", 2, &error)) << error.toStdString();
+    const Expected<void> written = WriteConnectionSettings(Dir(), "192.168.0.1:8080", "anna", "p&s<s>", 2);
+    ASSERT_TRUE(written) << written.error().toStdString();
     EXPECT_EQ(Stored(), Replaced(installed, {
                                                 {"<proxy></proxy>", "<proxy>192.168.0.1:8080</proxy>"},
                                                 {"<timeout>5</timeout>", "<timeout>10</timeout>"},
@@ -204,7 +204,8 @@ TEST_F(SettingsFile, WritingChangesOnlyTheConnectionTextsByteForByte)
     EXPECT_EQ(Read("settings/connection/timeout"), "10");
 
     // Back to a direct connection: the texts are emptied, nothing else moves.
-    ASSERT_TRUE(WriteConnectionSettings(Dir(), "", "", "", 0, &error)) << error.toStdString();
+    const Expected<void> direct = WriteConnectionSettings(Dir(), "", "", "", 0);
+    ASSERT_TRUE(direct) << direct.error().toStdString();
     EXPECT_EQ(Stored(), Replaced(installed, {
                                                 {"<timeout>5</timeout>", "<timeout>1</timeout>"},
                                                 {"<login/>", "<login></login>"},
@@ -283,10 +284,10 @@ TEST_F(SettingsFile, FailedWriteLeavesTheFileAsItWas)
     for (const QByteArray& bytes : cases) {
         Put(bytes);
         const mode_t before = Mode();
-        QString error;
-        EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "bob", "Sup3rSecret", 1, &error)) << bytes.constData();
-        EXPECT_FALSE(error.isEmpty());
-        EXPECT_FALSE(error.contains("Sup3rSecret")); // a stored value never appears in a message
+        const Expected<void> written = WriteConnectionSettings(Dir(), "1.2.3.4:80", "bob", "Sup3rSecret", 1);
+        ASSERT_FALSE(written) << bytes.constData();
+        EXPECT_FALSE(written.error().isEmpty());
+        EXPECT_FALSE(written.error().contains("Sup3rSecret")); // a stored value never appears in a message
         EXPECT_EQ(Stored(), bytes);
         EXPECT_EQ(Mode(), before);
     }
@@ -303,15 +304,13 @@ TEST_F(SettingsFile, PasswordRoundTripsAndTheFileBecomesOwnerOnly)
         Lit("\r\nline"),
     };
     for (const QString& password : passwords) {
-        QString error;
-        ASSERT_TRUE(WriteConnectionSettings(Dir(), "10.1.1.1:3128", Lit("Šárka"), password, 1, &error))
-            << error.toStdString();
+        const Expected<void> written = WriteConnectionSettings(Dir(), "10.1.1.1:3128", Lit("Šárka"), password, 1);
+        ASSERT_TRUE(written) << written.error().toStdString();
         EXPECT_EQ(Read("settings/connection/passwd"), password);
         EXPECT_EQ(Read("settings/connection/login"), Lit("Šárka"));
         EXPECT_EQ(Mode(), mode_t(0600));
     }
-    QString error;
-    EXPECT_FALSE(WriteConnectionSettings(Dir(), "", "", QString(QChar(7)), 1, &error)); // XML cannot carry it
+    EXPECT_FALSE(WriteConnectionSettings(Dir(), "", "", QString(QChar(7)), 1)); // XML cannot carry it
 }
 
 TEST_F(SettingsFile, OtherEncodingsAreKeptAsFound)
@@ -469,9 +468,9 @@ TEST_F(SettingsFile, AnOverLargeFileReadsAsDefaultsAndIsNeverWritten)
     EXPECT_EQ(ReadDefaultLanguage(Dir()), 0);
     EXPECT_TRUE(Read("settings/connection/timeout").isEmpty());
     EXPECT_EQ(ReadSettings(Dir(), {"settings/match/id", "settings/language/default"}), (QStringList {"", ""}));
-    QString error;
-    EXPECT_FALSE(WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const Expected<void> written = WriteConnectionSettings(Dir(), "1.2.3.4:80", "a", "secret", 1);
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(written.error().isEmpty());
     EXPECT_EQ(Stored(), tooLarge);
 }
 

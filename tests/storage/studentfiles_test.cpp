@@ -40,7 +40,7 @@ TEST(StudentFile, ReadsThePupilAndWritesThePointsBack)
     QTemporaryDir dir;
     const QString path = CopyFixture(dir, QStringLiteral("katka.xml"));
 
-    const auto file = XmlStudentFile::Open(path);
+    const auto file = XmlStudentFile::Open(path).value_or(nullptr);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->DefaultValue(), path);
     EXPECT_EQ(file->Name(), QStringLiteral("Kateřina"));
@@ -59,7 +59,7 @@ TEST(StudentFile, ReadsThePupilAndWritesThePointsBack)
     EXPECT_EQ(file->Points(), 315);
     ASSERT_TRUE(file->Close());
 
-    const auto again = XmlStudentFile::Open(path);
+    const auto again = XmlStudentFile::Open(path).value_or(nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Points(), 315);
     EXPECT_EQ(again->Name(), QStringLiteral("Kateřina"));
@@ -76,12 +76,12 @@ TEST(StudentFile, PointsAreAddedToAFileWithoutThem)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("new.xml"));
     Put(path, Student("Jan", "Malý"));
-    const auto file = XmlStudentFile::Open(path);
+    const auto file = XmlStudentFile::Open(path).value_or(nullptr);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Points(), 0);
     file->SetPoints(-12);
     ASSERT_TRUE(file->Close());
-    EXPECT_EQ(XmlStudentFile::Open(path)->Points(), -12);
+    EXPECT_EQ(XmlStudentFile::Open(path).value()->Points(), -12);
 }
 
 TEST(StudentFile, NoFileForAMissingOrForeignFile)
@@ -90,9 +90,9 @@ TEST(StudentFile, NoFileForAMissingOrForeignFile)
     Put(dir.filePath(QStringLiteral("broken.xml")), "<student><name>Jan</name>");
     Put(dir.filePath(QStringLiteral("other.xml")), "<settings><course/></settings>");
     for (const QString& name : {QStringLiteral("missing.xml"), QStringLiteral("broken.xml"), QStringLiteral("other.xml")}) {
-        QString error;
-        EXPECT_FALSE(XmlStudentFile::Open(dir.filePath(name), &error)) << name.toStdString();
-        EXPECT_FALSE(error.isEmpty());
+        const auto opened = XmlStudentFile::Open(dir.filePath(name));
+        ASSERT_FALSE(opened) << name.toStdString();
+        EXPECT_FALSE(opened.error().isEmpty());
     }
     EXPECT_FALSE(XmlStudentFile::Open(QString()));
 }
@@ -104,13 +104,13 @@ TEST(StudentFile, CloseThatCannotWriteSaysSo)
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/jan.xml");
     Put(path, Student("Jan", "Malý"));
-    const auto file = XmlStudentFile::Open(path);
+    const auto file = XmlStudentFile::Open(path).value_or(nullptr);
     ASSERT_TRUE(file);
     QDir(folder).removeRecursively();
     file->SetPoints(10);
-    QString error;
-    EXPECT_FALSE(file->Close(&error));
-    EXPECT_FALSE(error.isEmpty());
+    const Expected<void> closed = file->Close();
+    ASSERT_FALSE(closed);
+    EXPECT_FALSE(closed.error().isEmpty());
 }
 
 TEST(StudentFolder, ListsThePupilsBySurnameThenName)
@@ -129,7 +129,7 @@ TEST(StudentFolder, ListsThePupilsBySurnameThenName)
     EXPECT_EQ(students[1].name, QStringLiteral("Anna"));
     EXPECT_EQ(students[2].name, QStringLiteral("Petr"));
     EXPECT_EQ(students[2].path, dir.filePath(QStringLiteral("1.xml")));
-    EXPECT_EQ(XmlStudentFile::Open(students[1].path)->Name(), QStringLiteral("Anna"));
+    EXPECT_EQ(XmlStudentFile::Open(students[1].path).value()->Name(), QStringLiteral("Anna"));
 
     EXPECT_TRUE(ListStudents(dir.filePath(QStringLiteral("none"))).empty());
     EXPECT_TRUE(ListStudents(QString()).empty());
@@ -150,15 +150,15 @@ TEST(StudentFile, AbsurdlyDeepNestingIsRefusedAndSaneNestingWritesBack)
     Put(deep, Nested(30000));
     Put(sane, Nested(40));
 
-    QString error;
-    EXPECT_FALSE(XmlStudentFile::Open(deep, &error));
-    EXPECT_FALSE(error.isEmpty());
+    const auto refused = XmlStudentFile::Open(deep);
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().isEmpty());
 
-    const auto file = XmlStudentFile::Open(sane);
+    const auto file = XmlStudentFile::Open(sane).value_or(nullptr);
     ASSERT_TRUE(file);
     file->SetPoints(77);
     ASSERT_TRUE(file->Close());
-    const auto again = XmlStudentFile::Open(sane);
+    const auto again = XmlStudentFile::Open(sane).value_or(nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->Points(), 77);
 
@@ -184,9 +184,9 @@ TEST(StudentFile, AFileOverTheSizeCapIsRefusedAndNeverWritten)
     ASSERT_EQ(QFileInfo(atCap).size(), MaxStudentFileBytes);
 
     ASSERT_TRUE(XmlStudentFile::Open(atCap));
-    QString error;
-    EXPECT_FALSE(XmlStudentFile::Open(over, &error));
-    EXPECT_EQ(error, QStringLiteral("larger than 262144 bytes, not a pupil's file"));
+    const auto refused = XmlStudentFile::Open(over);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), QStringLiteral("larger than 262144 bytes, not a pupil's file"));
 
     testing::internal::CaptureStderr();
     const auto students = ListStudents(dir.path());
