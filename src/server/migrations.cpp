@@ -59,13 +59,16 @@ CREATE TABLE school_links (
 CREATE INDEX results_by_school_pupil ON results (school, surname, name, born_year, game_date, score, difficulty);
 )"},
         // Version 4: two indexes fewer to keep up with every stored result. A result's uniqueness
-        // now leads with what the school's lists select and sort on, so that its index also
-        // answers them and the teachers' pages (whose columns it all holds); the indexes of
-        // versions 2 and 3 go. SQLite cannot drop a table's constraint: the table is made anew.
-        // SQLite then learns the shape of the data that its planner cannot guess (there are many
-        // more schools than languages), so that a school's list reads the school's part of the
-        // index and a list of many schools reads the language's, already in order. A later
-        // ANALYZE replaces these figures with measured ones.
+        // now leads with the school and the pupil, so that its index, which holds every column
+        // the lists and the teachers' pages show, also answers them: a school's list sorts the
+        // school's part of it, a teacher's page reads it in order. The indexes of versions 2 and
+        // 3 go. (Led by the school, language and score instead, the index would spare a school's
+        // list its sort, but every stored result would then touch more of it.) SQLite cannot
+        // drop a table's constraint: the table is made anew. SQLite then learns the shape of the
+        // data that its planner cannot guess (there are many more schools than languages), so
+        // that a school's list reads the school's part of the index and a list of many schools
+        // reads the language's, already in order. A later ANALYZE replaces these figures with
+        // measured ones.
         {4, R"(
 CREATE TABLE results_v4 (
   id INTEGER PRIMARY KEY,
@@ -86,13 +89,13 @@ INSERT INTO results_v4 SELECT * FROM results;
 DROP TABLE results;
 ALTER TABLE results_v4 RENAME TO results;
 CREATE UNIQUE INDEX results_unique
-  ON results (school, language, score DESC, game_date, surname, name, born_year, difficulty, match_id);
+  ON results (school, surname, name, born_year, game_date, score, difficulty, language, match_id);
 CREATE INDEX results_by_language ON results (language, score DESC, game_date);
 CREATE INDEX results_by_match ON results (match_id, score DESC, game_date);
 ANALYZE sqlite_schema;
 DELETE FROM sqlite_stat1 WHERE tbl = 'results';
 INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES
-  ('results', 'results_unique', '100000 1000 500 5 2 1 1 1 1 1'),
+  ('results', 'results_unique', '100000 1000 20 5 2 1 1 1 1 1'),
   ('results', 'results_by_language', '100000 20000 200 20'),
   ('results', 'results_by_match', '100000 100 5 2');
 )"},
@@ -160,7 +163,7 @@ BEGIN
 END
 $$;
 CREATE UNIQUE INDEX results_unique
-  ON results (school, language, score DESC, game_date, surname, name, born_year, difficulty, match_id);
+  ON results (school, surname, name, born_year, game_date, score, difficulty, language, match_id);
 DROP INDEX results_by_school;
 DROP INDEX results_by_school_pupil;
 )"},

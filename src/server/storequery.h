@@ -22,7 +22,7 @@ using Placeholder = std::function<QString(int)>;
 
 // The schools a filter's school words find, through the index of folded words: a range of it
 // per word. Empty when the filter names no school. The lists then select these schools by name,
-// through the index of the results' uniqueness, which leads with the school and the language.
+// through the index of the results' uniqueness, which leads with the school.
 BestQuery Schools(const ResultFilter& filter, const Placeholder& placeholder);
 inline constexpr int kMaxSchools = 500;
 

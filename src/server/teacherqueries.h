@@ -13,7 +13,8 @@ inline constexpr const char* kRevokeLinks = "UPDATE school_links SET revoked_at 
 inline constexpr const char* kLinks = "SELECT school, made_at, revoked_at FROM school_links ORDER BY made_at, id";
 inline constexpr const char* kSchoolOfToken = "SELECT school FROM school_links WHERE token_hash = ? AND revoked_at IS NULL";
 
-// Only columns of results_unique, which leads with the school, so that the index alone answers.
+// Only columns of results_unique, which leads with the school and the pupil, so that the index
+// alone answers.
 #define BRICKWALL_SCORE_COLUMNS "SELECT name, surname, born_year, score, difficulty, game_date FROM results "
 inline constexpr const char* kSchoolGames = BRICKWALL_SCORE_COLUMNS "WHERE school = ?";
 inline constexpr const char* kSchoolGamesBornIn = BRICKWALL_SCORE_COLUMNS "WHERE school = ? AND born_year = ?";
