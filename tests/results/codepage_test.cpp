@@ -7,19 +7,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include "allbytes.h"
 #include "results/codepage.h"
 
 using namespace CodePage;
 
 namespace {
-
-QByteArray AllBytes(int rotate = 0)
-{
-    QByteArray bytes(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        bytes[i] = static_cast<char>((i + rotate) % 256);
-    return bytes;
-}
 
 TEST(CodePage, LettersTakeTheirWindows1250Bytes)
 {

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "allbytes.h"
 #include "results/codepage.h"
 #include "results/scrambling.h"
 
@@ -14,14 +15,6 @@ using namespace CodePage;
 using namespace Scrambling;
 
 namespace {
-
-QByteArray AllBytes(int rotate = 0)
-{
-    QByteArray bytes(256, '\0');
-    for (int i = 0; i < 256; ++i)
-        bytes[i] = static_cast<char>((i + rotate) % 256);
-    return bytes;
-}
 
 TEST(Scrambling, RoundTripsOverEveryByteAtEveryKeyPosition)
 {
