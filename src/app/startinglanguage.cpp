@@ -24,8 +24,3 @@ int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName
 {
     return StartingLanguage(Settings::Snapshot::Load(dataDir), systemLocaleName);
 }
-
-int16_t StartingLanguage(const QString& dataDir)
-{
-    return StartingLanguage(Settings::Snapshot::Load(dataDir));
-}

@@ -18,5 +18,3 @@ class Snapshot;
 int16_t StartingLanguage(const Settings::Snapshot& settings, const QString& systemLocaleName);
 int16_t StartingLanguage(const Settings::Snapshot& settings);
 int16_t StartingLanguage(const QString& dataDir, const QString& systemLocaleName);
-// The same with the system's own locale.
-int16_t StartingLanguage(const QString& dataDir);
